@@ -26,7 +26,9 @@ if [ "${1-}" = --new ]; then
     new=true
     shift
 fi
-[ $# -ge 1 ] && [ $# -le 2 ] || usage
+if [ $# -lt 1 ] || [ $# -gt 2 ]; then
+    usage
+fi
 mode=$1
 case $mode in
 play | test) ;;
@@ -90,6 +92,7 @@ mountpoint -q "$root/dev" || mount --bind /dev "$root/dev"
 mountpoint -q "$root/dev/pts" || mount --bind /dev/pts "$root/dev/pts"
 
 say "running sh tools/setup.sh $mode inside $root"
+# shellcheck disable=SC2016 # $1 is expanded by the shell inside the chroot
 run=(chroot "$root" /usr/bin/env -i HOME=/root TERM="${TERM:-dumb}" CI="${CI:-}"
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
     sh -c 'cd /root/handhold && exec sh tools/setup.sh "$1"' sh "$mode")
