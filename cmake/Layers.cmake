@@ -32,7 +32,10 @@ endif()
 # An engine module: src/engine/<name>/, target engine_<name>.
 function(handhold_engine_module name)
     cmake_parse_arguments(M "" "" "SOURCES;PUBLIC_DEPS;PRIVATE_DEPS" ${ARGN})
-    add_library(engine_${name} STATIC ${M_SOURCES})
+    # Shared, so that every class's registration runs even when no code names the class (scene files
+    # name them), and so a missing dependency fails at link time.
+    add_library(engine_${name} SHARED ${M_SOURCES})
+    target_link_options(engine_${name} PRIVATE -Wl,--no-undefined)
     target_include_directories(engine_${name} PUBLIC ${HANDHOLD_INCLUDE_ROOT}/engine)
     target_link_libraries(engine_${name} PUBLIC ${M_PUBLIC_DEPS} PRIVATE ${M_PRIVATE_DEPS})
     handhold_warnings(engine_${name})

@@ -1,0 +1,139 @@
+#pragma once
+
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Component;
+class Instance;
+class Object;
+class Scene;
+class Script;
+
+/// The points in a frame where engine modules do their work, in frame order.
+enum class FramePhase {
+    Input,       ///< platform events, pointer events
+    FixedStep,   ///< once per fixed step, after the scripts' fixed update: drives, the physics step, contacts
+    Update,      ///< after the scripts' update, the routines and delayed calls: asynchronous operations
+    Animation,   ///< animators, inverse kinematics, the ragdoll reading the pose
+    Layout,      ///< after late update: UI layout
+    Render,      ///< cameras and canvases, visibility notices
+};
+
+/// Everything that lives: the loaded scenes, the scripts, the routines, the destroy queue and the
+/// frame that steps them. One world at a time is current; engine calls reach it through `current()`.
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    static World& current();
+    static World* currentOrNull();
+
+    // --- scenes ---
+
+    /// A new empty scene, live (its objects can be active) or not (a template holder, a scene that
+    /// its loader is still filling).
+    Scene& createScene(std::string name, std::string path = {}, int buildIndex = -1, bool live = true);
+    /// Makes a scene that was built while not live live, activating its objects as one batch.
+    void makeLive(Scene& scene);
+    /// Destroys a scene's objects at once (disable and destruction steps run) and drops it.
+    void unloadScene(Scene& scene);
+    Scene* activeScene() const { return activeScene_; }
+    bool setActiveScene(Scene* scene);
+    /// The loaded live scenes in load order, without the scene that is never unloaded.
+    std::vector<Scene*> loadedScenes() const;
+    Scene* sceneByBuildIndex(int buildIndex) const;
+    /// The scene of objects kept across loads; made on first use.
+    Scene& keptScene();
+    /// Holds objects that are not part of any loaded scene (templates); never live.
+    Scene& resourceScene();
+
+    // --- frame ---
+
+    /// Runs one frame whose unscaled clock reads `unscaledNow` seconds.
+    void frame(double unscaledNow);
+    int64_t frameCount() const;
+
+    using Hook = std::function<void()>;
+    /// A module's work at a point of the frame; hooks of one phase run by ascending `order`.
+    void addHook(FramePhase phase, Hook hook, int order = 0);
+
+    /// Sent to every script of the loaded scenes.
+    void applicationPause(bool paused);
+    void applicationQuit();
+
+    RoutineScheduler& routines() { return routines_; }
+
+    // --- destruction ---
+
+    void destroy(Instance* target, double delaySeconds);
+    void destroyImmediate(Instance* target);
+
+    // --- counts, for the runner ---
+
+    std::size_t objectCount() const;
+    std::size_t scriptCount() const;
+
+    /// Takes ownership of a new component; its creation step runs at once on an active object.
+    Component* attach(Object& object, std::unique_ptr<Component> component);
+    /// Moves the root of `object` to the scene that is never unloaded.
+    void keepAcrossLoads(Object& object);
+
+    /// Runs creation and enable steps of everything newly active under these objects, as one batch:
+    /// by creation order of the class, then parents before children, then component order.
+    void activate(const std::vector<Object*>& roots);
+
+private:
+    friend class Object;
+    friend class Component;
+    friend class Script;
+
+    struct DelayedCall;
+    struct Pending;
+
+    void refreshActivity(Object& object);
+    void deactivate(Object& object);
+    void enableComponent(Component& c);
+    void disableComponent(Component& c);
+    void listScript(Script& s);
+    void unlistScript(Script& s);
+    void runPendingStarts();
+    void runHooks(FramePhase phase);
+    void runDelayedCalls();
+    void flushDestroyQueue();
+    void destroyNow(Object& object);
+    void destroyNow(Component& component);
+    void addInvoke(Script& s, std::string method, double delay, double repeat);
+    void cancelInvoke(Script& s, std::string_view method);
+    bool isInvoking(const Script& s, std::string_view method) const;
+    void forEachScript(const std::function<void(Script&)>& f);
+
+    std::vector<std::unique_ptr<Scene>> scenes_;
+    Scene* activeScene_ = nullptr;
+    Scene* keptScene_ = nullptr;
+    Scene* resourceScene_ = nullptr;
+    RoutineScheduler routines_;
+    std::vector<Script*> updateList_;
+    bool updateListDirty_ = false;
+    std::vector<Ref<Script>> pendingStarts_;
+    struct HookEntry {
+        FramePhase phase;
+        int order;
+        Hook hook;
+    };
+    std::vector<HookEntry> hooks_;
+    std::unique_ptr<std::vector<DelayedCall>> delayed_;
+    std::unique_ptr<std::vector<Pending>> destroyQueue_;
+    World* previous_ = nullptr;
+};
+
+} // namespace engine
