@@ -20,7 +20,9 @@ class ScopedEnvironment {
 public:
     ~ScopedEnvironment()
     {
-        for (auto& [name, value] : saved_) {
+        // Newest first, so a variable set twice ends with its value from before the first set.
+        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+            const auto& [name, value] = *it;
             if (value) {
                 ::setenv(name.c_str(), value->c_str(), 1);
             } else {
