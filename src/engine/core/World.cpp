@@ -46,6 +46,9 @@ World::~World()
     updateList_.clear();
     pendingStarts_.clear();
     scenes_.clear();
+    while (!services_.empty()) {
+        services_.pop_back();
+    }
     gWorld = previous_;
 }
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 namespace engine {
@@ -73,6 +74,33 @@ public:
 
     RoutineScheduler& routines() { return routines_; }
 
+    /// A module's per-world state (the physics world, the renderer, the mixer): made on first use
+    /// with `T(World&)`, destroyed after the scenes, in reverse order of making.
+    template <class T>
+    T& service()
+    {
+        for (auto& s : services_) {
+            if (s.type == typeid(T)) {
+                return *static_cast<T*>(s.object.get());
+            }
+        }
+        auto made = std::shared_ptr<void>(new T(*this), [](void* p) { delete static_cast<T*>(p); });
+        T* raw = static_cast<T*>(made.get());
+        services_.push_back(Service{typeid(T), std::move(made)});
+        return *raw;
+    }
+    /// The service if it has been made, else nullptr.
+    template <class T>
+    T* findService() const
+    {
+        for (auto& s : services_) {
+            if (s.type == typeid(T)) {
+                return static_cast<T*>(s.object.get());
+            }
+        }
+        return nullptr;
+    }
+
     // --- destruction ---
 
     void destroy(Instance* target, double delaySeconds);
@@ -133,6 +161,11 @@ private:
     std::vector<HookEntry> hooks_;
     std::unique_ptr<std::vector<DelayedCall>> delayed_;
     std::unique_ptr<std::vector<Pending>> destroyQueue_;
+    struct Service {
+        std::type_index type;
+        std::shared_ptr<void> object;
+    };
+    std::vector<Service> services_;
     World* previous_ = nullptr;
 };
 
