@@ -100,6 +100,14 @@ void World::unloadScene(Scene& scene)
     std::erase_if(scenes_, [&scene](const auto& s) { return s.get() == &scene; });
 }
 
+Scene* World::activeSceneOrDefault()
+{
+    if (!activeScene_) {
+        activeScene_ = &createScene("Untitled");
+    }
+    return activeScene_;
+}
+
 bool World::setActiveScene(Scene* scene)
 {
     if (!scene || !scene->loaded_ || scene == resourceScene_ || scene == keptScene_) {

@@ -49,6 +49,8 @@ public:
     /// Destroys a scene's objects at once (disable and destruction steps run) and drops it.
     void unloadScene(Scene& scene);
     Scene* activeScene() const { return activeScene_; }
+    /// The active scene, made (empty, "Untitled") when there is none: where new root objects go.
+    Scene* activeSceneOrDefault();
     bool setActiveScene(Scene* scene);
     /// The loaded live scenes in load order, without the scene that is never unloaded.
     std::vector<Scene*> loadedScenes() const;
