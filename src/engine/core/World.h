@@ -76,6 +76,14 @@ public:
 
     RoutineScheduler& routines() { return routines_; }
 
+    /// Where the last frame's time went, in milliseconds of the real clock (for measurements only).
+    struct Timings {
+        double frame = 0.0;
+        double scripts = 0.0; ///< starts, fixed updates, updates, late updates, routines, delayed calls
+        double phase[6] = {}; ///< the hooks of each FramePhase
+    };
+    const Timings& lastTimings() const { return timings_; }
+
     /// A module's per-world state (the physics world, the renderer, the mixer): made on first use
     /// with `T(World&)`, destroyed after the scenes, in reverse order of making.
     template <class T>
@@ -168,6 +176,7 @@ private:
         std::shared_ptr<void> object;
     };
     std::vector<Service> services_;
+    Timings timings_;
     World* previous_ = nullptr;
 };
 

@@ -266,6 +266,19 @@ Scene* SceneManager::loadScene(int buildIndex)
     return scene;
 }
 
+Scene* SceneManager::loadSceneFile(const std::string& path)
+{
+    auto doc = SceneReader::readFile(path);
+    if (!doc) {
+        return nullptr;
+    }
+    Scene* scene = buildFromDocument(*doc, baseName(path), path, 0);
+    if (scene) {
+        goLive(*scene, false);
+    }
+    return scene;
+}
+
 Scene* SceneManager::loadSceneReplacing(const std::string& name)
 {
     int index = buildIndexOf(name);

@@ -31,6 +31,9 @@ public:
 
     /// Loads at once, added to the loaded scenes; nullptr (logged) for an invalid index or file.
     static Scene* loadScene(int buildIndex);
+    /// Loads a scene file outside the project's list at once (the runner's `--boot`), added to the
+    /// loaded scenes with build index 0.
+    static Scene* loadSceneFile(const std::string& path);
     /// Loads at once, replacing every loaded scene.
     static Scene* loadSceneReplacing(const std::string& name);
     static AsyncOperation loadSceneAsync(int buildIndex);
