@@ -95,7 +95,11 @@ Instance* readWith(const ReaderEntry& entry, std::string_view name)
         if (!files::exists(path)) {
             continue;
         }
-        std::unique_ptr<Instance> made = entry.reader(path, std::string(name));
+        auto bytes = files::readBytes(path);
+        if (!bytes) {
+            return nullptr;
+        }
+        std::unique_ptr<Instance> made = entry.reader(*bytes, std::string(name), path);
         if (!made) {
             return nullptr;
         }
@@ -126,11 +130,37 @@ void ResourceCache::finishRequests()
     }
 }
 
+// Plain files as text assets: tables, notes, raw bytes.
+[[maybe_unused]] const bool kTextReader = [] {
+    Resources::registerReader<TextAsset>({".txt", ".bytes", ".csv"},
+                                         [](std::span<const uint8_t> bytes, const std::string&, const std::string&) {
+                                             return std::make_unique<TextAsset>(
+                                                 std::vector<uint8_t>(bytes.begin(), bytes.end()));
+                                         });
+    return true;
+}();
+
 } // namespace
 
 void Resources::registerReader(std::type_index type, std::vector<std::string> endings, Reader reader)
 {
     readers().push_back(ReaderEntry{type, std::move(endings), std::move(reader)});
+}
+
+const Resources::Reader* Resources::readerFor(const std::string& fileName, std::type_index* type)
+{
+    for (const ReaderEntry& entry : readers()) {
+        for (const std::string& ending : entry.endings) {
+            if (fileName.size() >= ending.size() &&
+                fileName.compare(fileName.size() - ending.size(), ending.size(), ending) == 0) {
+                if (type) {
+                    *type = entry.type;
+                }
+                return &entry.reader;
+            }
+        }
+    }
+    return nullptr;
 }
 
 void Resources::setFolder(std::string folder) { folderOverride() = std::move(folder); }

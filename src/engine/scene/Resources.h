@@ -5,7 +5,9 @@
 #include "engine/scene/Resource.h"
 
 #include <functional>
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -45,10 +47,14 @@ private:
 /// ".json" files whose top level has an "object". A resource is loaded once and kept until unloaded.
 class Resources {
 public:
-    /// Reads the file at `path` as a resource named `name`, nullptr when it cannot.
-    using Reader = std::function<std::unique_ptr<Instance>(const std::string& path, const std::string& name)>;
+    /// Makes a resource named `name` from a file's bytes (`origin` names the file or bundle entry in
+    /// logs); nullptr, logged, when it cannot.
+    using Reader = std::function<std::unique_ptr<Instance>(std::span<const uint8_t> bytes, const std::string& name,
+                                                           const std::string& origin)>;
 
     static void registerReader(std::type_index type, std::vector<std::string> endings, Reader reader);
+    /// The class whose reader takes files with this name's ending, and the reader; nullptr when none.
+    static const Reader* readerFor(const std::string& fileName, std::type_index* type = nullptr);
     template <class T>
     static void registerReader(std::vector<std::string> endings, Reader reader)
     {

@@ -4,6 +4,8 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Type.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/WebRequest.h"
+#include "engine/scene/AssetBundle.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
@@ -230,4 +232,58 @@ TEST_F(Scenes, AsyncResourceLoadIsDoneNextFrame)
     t.step();
     EXPECT_TRUE(missing.isDone());
     EXPECT_EQ(missing.asset(), nullptr);
+}
+
+TEST_F(Scenes, BundlesFromAFolderOrAnArchiveHandOutTheirAssets)
+{
+    write("tips/bundle.json", R"({"name": "tips", "assets": [{"name": "first", "file": "a.txt"},
+                                                             {"name": "second", "file": "b.txt"}]})");
+    write("tips/a.txt", "alpha");
+    write("tips/b.txt", "beta");
+    AssetBundle* folder = AssetBundle::loadFromFile(dir + "/tips");
+    ASSERT_NE(folder, nullptr);
+    EXPECT_EQ(folder->assetNames(), (std::vector<std::string>{"first", "second"}));
+    EXPECT_EQ(folder->loadAsset<TextAsset>("second")->text(), "beta");
+
+    std::vector<uint8_t> archive = AssetBundle::pack(dir + "/tips");
+    AssetBundle* packed = AssetBundle::loadFromBytes(archive, "tips.bundle");
+    ASSERT_NE(packed, nullptr);
+    Ref<TextAsset> first = packed->loadAsset<TextAsset>("first");
+    EXPECT_EQ(first->text(), "alpha");
+    EXPECT_EQ(packed->loadAllAssets(typeid(TextAsset)).size(), 2u);
+    packed->unload(true);
+    EXPECT_FALSE(first);
+}
+
+TEST_F(Scenes, BrokenArchivesAreLoggedAndGiveNothing)
+{
+    std::vector<uint8_t> junk = {'H', 'H', 'B', 'U', 'N', 'D', 'L', 'E', 200, 0, 0, 0, '{'};
+    EXPECT_EQ(AssetBundle::loadFromBytes(junk, "junk.bundle"), nullptr);
+    EXPECT_TRUE(logged("bundle index runs past the end  path=junk.bundle"));
+    EXPECT_EQ(AssetBundle::loadFromBytes(std::vector<uint8_t>{1, 2, 3}, "tiny"), nullptr);
+    EXPECT_TRUE(logged("not a bundle archive  path=tiny"));
+}
+
+TEST_F(Scenes, BundleRequestFromAUrlFinishesInALaterFrame)
+{
+    write("tips/bundle.json", R"({"assets": [{"name": "first", "file": "a.txt"}]})");
+    write("tips/a.txt", "alpha");
+    std::vector<uint8_t> archive = AssetBundle::pack(dir + "/tips");
+    files::writeBytesAtomic(dir + "/tips.bundle", archive);
+    BundleRequest request = BundleRequest::fromUrl("file://" + dir + "/tips.bundle", 15.0);
+    for (int i = 0; i < 1000 && !request.isDone(); ++i) {
+        WebRequest::waitAll(10);
+        WebRequest::pollAll();
+        t.step();
+    }
+    ASSERT_TRUE(request.isDone());
+    ASSERT_NE(request.bundle(), nullptr);
+    EXPECT_EQ(request.bundle()->loadAsset<TextAsset>("first")->text(), "alpha");
+    BundleRequest missing = BundleRequest::fromUrl("file://" + dir + "/none.bundle", 15.0);
+    for (int i = 0; i < 1000 && !missing.isDone(); ++i) {
+        WebRequest::waitAll(10);
+        WebRequest::pollAll();
+        t.step();
+    }
+    EXPECT_EQ(missing.error(), BundleRequest::Error::Network);
 }
