@@ -362,10 +362,16 @@ void World::runPendingStarts()
 void World::runHooks(FramePhase phase)
 {
     Stopwatch watch{timings_.phase[static_cast<int>(phase)]};
-    for (std::size_t i = 0; i < hooks_.size(); ++i) {
-        if (hooks_[i].phase == phase) {
-            hooks_[i].hook();
+    // A hook may add hooks (a module's service made on first use): the list may grow and move while
+    // one runs, so the phase runs the hooks it had when it began.
+    std::vector<Hook> due;
+    for (const HookEntry& e : hooks_) {
+        if (e.phase == phase) {
+            due.push_back(e.hook);
         }
+    }
+    for (const Hook& hook : due) {
+        hook();
     }
 }
 
