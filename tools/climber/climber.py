@@ -1,0 +1,198 @@
+#!/usr/bin/env python3
+"""Writes the climber's skeleton and clips into assets/resources/climber/ from the numbers below.
+
+Run by hand after changing a number (python3 tools/climber/climber.py); its outputs are committed.
+The controller file (climber.controller.json) is written by hand.
+
+Frame: metres, y up, x right, z forward (the figure faces +z; its left is -x). Rotations are the
+engine's Euler degrees [pitch x, yaw y, roll z], applied roll first and yaw last. Every bone's local
+rotation at rest is identity except the upper arms: they hang with their local -x down the arm (a roll
+of 90 degrees, less 10 for the small outward lean of the rest pose), so that an arm's bones and bodies
+all have -x toward the hand and the forearm's grip point sits at (-0.35, 0, 0).
+"""
+
+import json
+import os
+
+OUT = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "resources", "climber")
+
+ARM_REST_ROLL = 80.0  # left arm; the right one mirrors it at 180 - 80
+
+# name, parent, local position, rest rotation
+BONES = [
+    ("Hips", None, (0.0, 0.62, 0.0), (0, 0, 0)),
+    ("Spine", "Hips", (0.0, 0.12, 0.0), (0, 0, 0)),
+    ("Chest", "Spine", (0.0, 0.16, 0.0), (0, 0, 0)),
+    ("Head", "Chest", (0.0, 0.22, 0.0), (0, 0, 0)),
+    ("LUpperArm", "Chest", (-0.26, 0.14, 0.0), (0, 0, ARM_REST_ROLL)),
+    ("LForearm", "LUpperArm", (-0.22, 0.0, 0.0), (0, 0, 0)),
+    ("LHand", "LForearm", (-0.35, 0.0, 0.0), (0, 0, 0)),
+    ("RUpperArm", "Chest", (0.26, 0.14, 0.0), (0, 0, 180.0 - ARM_REST_ROLL)),
+    ("RForearm", "RUpperArm", (-0.22, 0.0, 0.0), (0, 0, 0)),
+    ("RHand", "RForearm", (-0.35, 0.0, 0.0), (0, 0, 0)),
+    ("LThigh", "Hips", (-0.10, -0.06, 0.0), (0, 0, 0)),
+    ("LShin", "LThigh", (0.0, -0.26, 0.0), (0, 0, 0)),
+    ("LFoot", "LShin", (0.0, -0.22, 0.0), (0, 0, 0)),
+    ("RThigh", "Hips", (0.10, -0.06, 0.0), (0, 0, 0)),
+    ("RShin", "RThigh", (0.0, -0.26, 0.0), (0, 0, 0)),
+    ("RFoot", "RShin", (0.0, -0.22, 0.0), (0, 0, 0)),
+]
+
+
+def upper_arm(side, pitch, abduct, twist=0.0):
+    """An upper arm raised forward by -pitch (negative is forward and up) and out by `abduct`."""
+    if side == "L":
+        return [pitch, twist, ARM_REST_ROLL - abduct]
+    return [pitch, -twist, 180.0 - ARM_REST_ROLL + abduct]
+
+
+def forearm(flex):
+    """The elbow bent by `flex` degrees: the forearm swings forward from the upper arm."""
+    return [0.0, flex, 0.0]
+
+
+def leg(pitch, roll=0.0, side="L"):
+    """A thigh (negative pitch: forward) or a knee (positive pitch: bent back)."""
+    return [pitch, 0.0, roll if side == "L" else -roll]
+
+
+def clip(length, loop, curves):
+    return {"length": length, "loop": loop, "curves": curves}
+
+
+def keys(*pairs):
+    return [[round(t, 4), [round(v, 3) for v in rot]] for t, rot in pairs]
+
+
+def idle():
+    """Standing, breathing in over 1.5 s and out over 1.5 s: the chest rises, the arms drift out."""
+    out, inn = 0.0, 1.5
+    return clip(3.0, True, {
+        "Spine": keys((out, [0.5, 0, 0]), (inn, [-1.5, 0, 0])),
+        "Chest": keys((out, [1.5, 0, 0]), (inn, [-3.0, 0, 0])),
+        "Head": keys((out, [1.5, 0, 0]), (inn, [-1.0, 0, 0])),
+        "LUpperArm": keys((out, upper_arm("L", 3, 2)), (inn, upper_arm("L", 1, 6))),
+        "RUpperArm": keys((out, upper_arm("R", 3, 2)), (inn, upper_arm("R", 1, 6))),
+        "LForearm": keys((out, forearm(12)), (inn, forearm(16))),
+        "RForearm": keys((out, forearm(12)), (inn, forearm(16))),
+        "LThigh": keys((0, leg(-2, 0, "L"))),
+        "RThigh": keys((0, leg(-2, 0, "R"))),
+        "LShin": keys((0, leg(4))),
+        "RShin": keys((0, leg(4))),
+    })
+
+
+def walk():
+    """A brisk trot, one stride of both legs in 0.5 s, arms swinging against the legs."""
+    q = 0.125  # a quarter of the cycle
+    # Left leg: forward contact, stance, push-off behind, swing.
+    thigh = [-32, -6, 24, -12]
+    knee = [6, 12, 22, 70]
+    arm = [22, 4, -30, 4]  # against the leg on its side
+    elbow = [18, 26, 46, 26]
+
+    def cycle(values, shift):
+        return [((i * q) % 0.5, values[(i - shift) % 4]) for i in range(4)]
+
+    def sorted_keys(pairs, make):
+        return keys(*sorted(((t, make(v)) for t, v in pairs), key=lambda p: p[0]))
+
+    return clip(0.5, True, {
+        "Hips": keys((0, [0, 6, 0]), (2 * q, [0, -6, 0])),
+        "Spine": keys((0, [3, -4, 0]), (2 * q, [3, 4, 0])),
+        "Chest": keys((0, [4, -5, 0]), (2 * q, [4, 5, 0])),
+        "Head": keys((0, [-4, 8, 0]), (2 * q, [-4, -8, 0])),
+        "LThigh": sorted_keys(cycle(thigh, 0), lambda v: leg(v)),
+        "LShin": sorted_keys(cycle(knee, 0), lambda v: leg(v)),
+        "RThigh": sorted_keys(cycle(thigh, 2), lambda v: leg(v)),
+        "RShin": sorted_keys(cycle(knee, 2), lambda v: leg(v)),
+        "LUpperArm": sorted_keys(cycle(arm, 0), lambda v: upper_arm("L", v, 6)),
+        "RUpperArm": sorted_keys(cycle(arm, 2), lambda v: upper_arm("R", v, 6)),
+        "LForearm": sorted_keys(cycle(elbow, 0), forearm),
+        "RForearm": sorted_keys(cycle(elbow, 2), forearm),
+    })
+
+
+def jump():
+    """Crouched for the push, tucked tight at the top, legs reaching down again to land."""
+    crouch, tuck, hold, land = 0.0, 0.2, 0.45, 0.7
+    return clip(land, False, {
+        "Spine": keys((crouch, [8, 0, 0]), (tuck, [12, 0, 0]), (hold, [12, 0, 0]), (land, [4, 0, 0])),
+        "Chest": keys((crouch, [6, 0, 0]), (tuck, [12, 0, 0]), (hold, [12, 0, 0]), (land, [2, 0, 0])),
+        "Head": keys((crouch, [-6, 0, 0]), (tuck, [-14, 0, 0]), (hold, [-14, 0, 0]), (land, [-4, 0, 0])),
+        "LThigh": keys((crouch, leg(-30)), (tuck, leg(-78)), (hold, leg(-78)), (land, leg(-22))),
+        "RThigh": keys((crouch, leg(-30)), (tuck, leg(-78)), (hold, leg(-78)), (land, leg(-22))),
+        "LShin": keys((crouch, leg(45)), (tuck, leg(105)), (hold, leg(105)), (land, leg(28))),
+        "RShin": keys((crouch, leg(45)), (tuck, leg(105)), (hold, leg(105)), (land, leg(28))),
+        "LUpperArm": keys((crouch, upper_arm("L", 20, 10)), (tuck, upper_arm("L", -105, 25)),
+                          (hold, upper_arm("L", -105, 25)), (land, upper_arm("L", -30, 30))),
+        "RUpperArm": keys((crouch, upper_arm("R", 20, 10)), (tuck, upper_arm("R", -105, 25)),
+                          (hold, upper_arm("R", -105, 25)), (land, upper_arm("R", -30, 30))),
+        "LForearm": keys((crouch, forearm(30)), (tuck, forearm(40)), (hold, forearm(40)), (land, forearm(25))),
+        "RForearm": keys((crouch, forearm(30)), (tuck, forearm(40)), (hold, forearm(40)), (land, forearm(25))),
+    })
+
+
+def fall():
+    """Spread out and loose: arms high and wide, legs apart, everything drifting slowly."""
+    a, b = 0.0, 0.8
+    return clip(1.6, True, {
+        "Spine": keys((a, [-6, 0, 0]), (b, [-3, 0, 0])),
+        "Chest": keys((a, [-6, 0, 0]), (b, [-2, 0, 0])),
+        "Head": keys((a, [-12, 0, 0]), (b, [-6, 0, 0])),
+        "LUpperArm": keys((a, upper_arm("L", -25, 110)), (b, upper_arm("L", -10, 85))),
+        "RUpperArm": keys((a, upper_arm("R", -10, 85)), (b, upper_arm("R", -25, 110))),
+        "LForearm": keys((a, forearm(25)), (b, forearm(45))),
+        "RForearm": keys((a, forearm(45)), (b, forearm(25))),
+        "LThigh": keys((a, leg(-25, -14, "L")), (b, leg(-8, -10, "L"))),
+        "RThigh": keys((a, leg(-8, -10, "R")), (b, leg(-25, -14, "R"))),
+        "LShin": keys((a, leg(35)), (b, leg(15))),
+        "RShin": keys((a, leg(15)), (b, leg(35))),
+    })
+
+
+def skeleton():
+    children = {}
+    for name, parent, pos, rot in BONES:
+        node = {"name": name, "position": list(pos)}
+        if any(rot):
+            node["rotation"] = list(rot)
+        children.setdefault(parent, []).append(node)
+    for name, _, _, _ in BONES:
+        for siblings in children.values():
+            for node in siblings:
+                if node["name"] == name and name in children:
+                    node["children"] = children[name]
+    model = {
+        "name": "model",
+        "components": [{"type": "engine.Animator", "fields": {"controller": {"resource": "climber/climber"}}}],
+        "children": children[None],
+    }
+    return {"object": model}
+
+
+def write(name, doc, compact_keys=False):
+    text = json.dumps(doc, indent=2)
+    if compact_keys:
+        # One key a line: [time, [x, y, z]].
+        import re
+        text = re.sub(r"\[\s+([-\d.]+),\s+\[\s+([-\d.]+),\s+([-\d.]+),\s+([-\d.]+)\s+\]\s+\]",
+                      r"[\1, [\2, \3, \4]]", text)
+    else:
+        import re
+        text = re.sub(r"\[\s+([-\d.]+),\s+([-\d.]+),\s+([-\d.]+)\s+\]", r"[\1, \2, \3]", text)
+    with open(os.path.join(OUT, name), "w") as f:
+        f.write(text + "\n")
+
+
+def main():
+    os.makedirs(OUT, exist_ok=True)
+    write("skeleton.json", skeleton())
+    write("idle.anim.json", idle(), True)
+    write("move.anim.json", walk(), True)
+    write("jump.anim.json", jump(), True)
+    write("fall.anim.json", fall(), True)
+
+
+if __name__ == "__main__":
+    main()
