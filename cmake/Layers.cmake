@@ -24,6 +24,9 @@ function(handhold_warnings target)
     endif()
 endfunction()
 
+# The same inputs give the same frames bit for bit on every machine: no fused multiply-adds.
+add_compile_options(-ffp-contract=off)
+
 if(HANDHOLD_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     add_link_options(-fsanitize=address,undefined)

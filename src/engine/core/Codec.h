@@ -24,6 +24,11 @@ struct IsVector<std::vector<T, A>> : std::true_type {
 };
 
 template <class T>
+struct IsRefVector : std::false_type {};
+template <class T, class A>
+struct IsRefVector<std::vector<Ref<T>, A>> : std::true_type {};
+
+template <class T>
 concept ColorLike = requires(T c) {
     { c.r } -> std::convertible_to<float>;
     { c.g } -> std::convertible_to<float>;
@@ -269,7 +274,7 @@ void copyValue(T& to, const T& from, const RefRemap& remap)
         using Target = typename detail::IsRef<T>::Target;
         Instance* mapped = remap.map(from.get());
         to = T(dynamic_cast<Target*>(mapped));
-    } else if constexpr (detail::IsVector<T>::value && detail::IsRef<typename detail::IsVector<T>::Element>::value) {
+    } else if constexpr (detail::IsRefVector<T>::value) {
         to.clear();
         for (const auto& e : from) {
             typename detail::IsVector<T>::Element mapped;

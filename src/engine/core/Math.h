@@ -58,7 +58,7 @@ inline constexpr Vector3 kForward{0.0f, 0.0f, 1.0f};
 
 // ---- Scalars ---------------------------------------------------------------------------------------
 
-/// `value` limited to [min, max]; never undefined when min > max (then min wins).
+/// `value` limited to [min, max]; with min > max it is one of the two, never undefined.
 inline float clamp(float value, float min, float max)
 {
     return value < min ? min : (value > max ? max : value);

@@ -38,41 +38,35 @@ Quaternion euler(float x, float y, float z)
            aboutUnitAxis(z * kDegToRad, kForward);
 }
 
-Vector3 eulerAngles(const Quaternion& rotation)
+Vector3 eulerAngles(const Quaternion& q)
 {
-    float len = glm::length(rotation);
-    if (!(len > 0.0f)) {
+    // Multiplying out yaw * pitch * roll with half angles Y, P, R gives
+    //   w + x = k+ cos(Y - R),  y - z = k+ sin(Y - R),  k+ = sqrt(2) cos(P - 45 degrees)
+    //   w - x = k- cos(Y + R),  y + z = k- sin(Y + R),  k- = sqrt(2) sin(45 degrees - P)
+    // so every angle comes from an atan2 of well-scaled terms, even next to pitch +-90, and the
+    // quaternion's sign and length drop out.
+    float plusCos = q.w + q.x;
+    float plusSin = q.y - q.z;
+    float minusCos = q.w - q.x;
+    float minusSin = q.y + q.z;
+    float kPlus = std::hypot(plusCos, plusSin);
+    float kMinus = std::hypot(minusCos, minusSin);
+    if (kPlus == 0.0f && kMinus == 0.0f) {
         return Vector3(0.0f);
     }
-    Quaternion q = rotation / len;
+    float pitch = 0.5f * kPi - 2.0f * std::atan2(kMinus, kPlus);
+    float yawMinusRoll = std::atan2(plusSin, plusCos); // half of it
+    float yawPlusRoll = std::atan2(minusSin, minusCos);
 
-    // Rows and columns of the matrix Ry(yaw) * Rx(pitch) * Rz(roll) that the angles are read from:
-    // m12 = -sin(pitch); m02, m22 = sin(yaw), cos(yaw) times cos(pitch); m10, m11 = sin(roll),
-    // cos(roll) times cos(pitch).
-    float m02 = 2.0f * (q.x * q.z + q.w * q.y);
-    float m22 = 1.0f - 2.0f * (q.x * q.x + q.y * q.y);
-    float m12 = 2.0f * (q.y * q.z - q.w * q.x);
-    float m10 = 2.0f * (q.x * q.y + q.w * q.z);
-    float m11 = 1.0f - 2.0f * (q.x * q.x + q.z * q.z);
-
-    float cosPitch = std::sqrt(m02 * m02 + m22 * m22);
-    float pitch = std::atan2(-m12, cosPitch);
-    float yaw = 0.0f;
-    float roll = 0.0f;
-
-    // Below this cos(pitch) the yaw and roll products are mostly rounding noise: the rotation is
-    // (nearly) a pure yaw after a +-90 pitch, so read it as yaw alone.
-    constexpr float kGimbalCos = 3e-4f;
-    if (cosPitch > kGimbalCos) {
-        yaw = std::atan2(m02, m22);
-        roll = std::atan2(m10, m11);
-    } else {
-        float m00 = 1.0f - 2.0f * (q.y * q.y + q.z * q.z);
-        float m20 = 2.0f * (q.x * q.z - q.w * q.y);
-        yaw = std::atan2(-m20, m00);
+    // At pitch +90 k- vanishes and only yaw - roll is defined (yaw + roll at -90): read roll as 0.
+    constexpr float kGimbal = 1e-6f; // within about 0.0001 degrees of straight up or down
+    if (kMinus < kGimbal * kPlus) {
+        yawPlusRoll = yawMinusRoll;
+    } else if (kPlus < kGimbal * kMinus) {
+        yawMinusRoll = yawPlusRoll;
     }
-    return Vector3(wrapDegrees(pitch * kRadToDeg), wrapDegrees(yaw * kRadToDeg),
-                   wrapDegrees(roll * kRadToDeg));
+    return Vector3(wrapDegrees(pitch * kRadToDeg), wrapDegrees((yawPlusRoll + yawMinusRoll) * kRadToDeg),
+                   wrapDegrees((yawPlusRoll - yawMinusRoll) * kRadToDeg));
 }
 
 Quaternion fromToRotation(const Vector3& from, const Vector3& to)

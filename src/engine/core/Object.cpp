@@ -114,15 +114,21 @@ Object* Object::create(std::string name, Object* parent)
         object->parent_ = parent;
         parent->children_.push_back(std::move(owned));
     } else {
-        Scene* scene = world.activeScene();
-        if (!scene) {
-            scene = &world.createScene("Untitled");
-            world.setActiveScene(scene);
-        }
+        Scene* scene = world.activeSceneOrDefault();
         object->scene_ = scene;
         scene->roots_.push_back(std::move(owned));
     }
     world.refreshActivity(*object);
+    return object;
+}
+
+Object* Object::create(std::string name, Scene& scene)
+{
+    auto owned = std::unique_ptr<Object>(new Object(std::move(name)));
+    Object* object = owned.get();
+    object->scene_ = &scene;
+    scene.roots_.push_back(std::move(owned));
+    World::current().refreshActivity(*object);
     return object;
 }
 

@@ -26,6 +26,8 @@ class Object final : public Instance {
 public:
     /// A new empty object under `parent`, or a root of the active scene when there is none.
     static Object* create(std::string name = "GameObject", Object* parent = nullptr);
+    /// A new empty root object of `scene`.
+    static Object* create(std::string name, Scene& scene);
     ~Object() override;
 
     const std::string& name() const { return name_; }

@@ -7,6 +7,7 @@
 #include <exception>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 namespace engine {
@@ -131,16 +132,23 @@ concept KeepWaiting = requires(T& t) {
     { t.keepWaiting() } -> std::convertible_to<bool>;
 };
 
-template <DoneTestable T>
-Wait operator co_await(T& operation)
+/// An lvalue is polled where it stands; a temporary (`co_await loadSceneAsync(3)`) is kept in the wait.
+template <class T>
+    requires DoneTestable<std::remove_cvref_t<T>>
+Wait operator co_await(T&& operation)
 {
     if (operation.isDone()) {
         return Wait{WaitKind::None};
     }
-    return until([&operation] { return operation.isDone(); });
+    if constexpr (std::is_lvalue_reference_v<T>) {
+        return until([&operation] { return operation.isDone(); });
+    } else {
+        return until([op = std::move(operation)] { return op.isDone(); });
+    }
 }
-template <KeepWaiting T>
-Wait operator co_await(T& wait)
+template <class T>
+    requires KeepWaiting<std::remove_cvref_t<T>> && std::is_lvalue_reference_v<T>
+Wait operator co_await(T&& wait)
 {
     if (!wait.keepWaiting()) {
         return Wait{WaitKind::None};

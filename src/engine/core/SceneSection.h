@@ -18,4 +18,11 @@ void registerSceneSection(const std::string& name, SceneSectionReader reader);
 /// The reader of that section, or nullptr.
 const SceneSectionReader* sceneSectionReader(const std::string& name);
 
+/// The same for the project file's top-level sections (the layer names, the collision matrix), read
+/// when the project is loaded.
+using ProjectSectionReader = std::function<void(const nlohmann::json& section)>;
+
+void registerProjectSection(const std::string& name, ProjectSectionReader reader);
+const ProjectSectionReader* projectSectionReader(const std::string& name);
+
 } // namespace engine

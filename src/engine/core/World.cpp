@@ -10,12 +10,26 @@
 #include "engine/core/TypeInfo.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace engine {
 
 namespace {
 World* gWorld = nullptr;
+
+double nowMs()
+{
+    using namespace std::chrono;
+    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
 }
+
+// Adds the real time a block takes to a total.
+struct Stopwatch {
+    double& total;
+    double start = nowMs();
+    ~Stopwatch() { total += nowMs() - start; }
+};
+} // namespace
 
 struct World::DelayedCall {
     Ref<Script> target;
@@ -98,6 +112,14 @@ void World::unloadScene(Scene& scene)
         }
     }
     std::erase_if(scenes_, [&scene](const auto& s) { return s.get() == &scene; });
+}
+
+Scene* World::activeSceneOrDefault()
+{
+    if (!activeScene_) {
+        activeScene_ = &createScene("Untitled");
+    }
+    return activeScene_;
 }
 
 bool World::setActiveScene(Scene* scene)
@@ -339,6 +361,7 @@ void World::runPendingStarts()
 
 void World::runHooks(FramePhase phase)
 {
+    Stopwatch watch{timings_.phase[static_cast<int>(phase)]};
     for (std::size_t i = 0; i < hooks_.size(); ++i) {
         if (hooks_[i].phase == phase) {
             hooks_[i].hook();
@@ -357,38 +380,48 @@ int64_t World::frameCount() const { return Time::frameCount(); }
 
 void World::frame(double unscaledNow)
 {
+    timings_ = Timings{};
+    Stopwatch frameWatch{timings_.frame};
     Time::beginFrame(unscaledNow);
     Log::flush();
 
     runHooks(FramePhase::Input);
-    runPendingStarts();
+    {
+        Stopwatch watch{timings_.scripts};
+        runPendingStarts();
+    }
 
     while (Time::nextFixedStep()) {
-        std::size_t n = updateList_.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            if (Script* s = updateList_[i]) {
-                guarded(s, [s] { s->fixedUpdate(); });
+        {
+            Stopwatch watch{timings_.scripts};
+            std::size_t n = updateList_.size();
+            for (std::size_t i = 0; i < n; ++i) {
+                if (Script* s = updateList_[i]) {
+                    guarded(s, [s] { s->fixedUpdate(); });
+                }
             }
         }
         runHooks(FramePhase::FixedStep);
     }
     Time::endFixedSteps();
 
-    runPendingStarts();
     {
+        Stopwatch watch{timings_.scripts};
+        runPendingStarts();
         std::size_t n = updateList_.size();
         for (std::size_t i = 0; i < n; ++i) {
             if (Script* s = updateList_[i]) {
                 guarded(s, [s] { s->update(); });
             }
         }
+        routines_.resumeRoutines();
+        runDelayedCalls();
     }
-    routines_.resumeRoutines();
-    runDelayedCalls();
     runHooks(FramePhase::Update);
 
     runHooks(FramePhase::Animation);
     {
+        Stopwatch watch{timings_.scripts};
         std::size_t n = updateList_.size();
         for (std::size_t i = 0; i < n; ++i) {
             if (Script* s = updateList_[i]) {
@@ -398,7 +431,10 @@ void World::frame(double unscaledNow)
     }
     runHooks(FramePhase::Layout);
     runHooks(FramePhase::Render);
-    routines_.resumeEndOfFrame();
+    {
+        Stopwatch watch{timings_.scripts};
+        routines_.resumeEndOfFrame();
+    }
     flushDestroyQueue();
 
     if (updateListDirty_) {

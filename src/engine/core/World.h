@@ -49,6 +49,8 @@ public:
     /// Destroys a scene's objects at once (disable and destruction steps run) and drops it.
     void unloadScene(Scene& scene);
     Scene* activeScene() const { return activeScene_; }
+    /// The active scene, made (empty, "Untitled") when there is none: where new root objects go.
+    Scene* activeSceneOrDefault();
     bool setActiveScene(Scene* scene);
     /// The loaded live scenes in load order, without the scene that is never unloaded.
     std::vector<Scene*> loadedScenes() const;
@@ -73,6 +75,14 @@ public:
     void applicationQuit();
 
     RoutineScheduler& routines() { return routines_; }
+
+    /// Where the last frame's time went, in milliseconds of the real clock (for measurements only).
+    struct Timings {
+        double frame = 0.0;
+        double scripts = 0.0; ///< starts, fixed updates, updates, late updates, routines, delayed calls
+        double phase[6] = {}; ///< the hooks of each FramePhase
+    };
+    const Timings& lastTimings() const { return timings_; }
 
     /// A module's per-world state (the physics world, the renderer, the mixer): made on first use
     /// with `T(World&)`, destroyed after the scenes, in reverse order of making.
@@ -166,6 +176,7 @@ private:
         std::shared_ptr<void> object;
     };
     std::vector<Service> services_;
+    Timings timings_;
     World* previous_ = nullptr;
 };
 

@@ -52,13 +52,14 @@ TEST_F(Lifecycle, StepsOfOneScriptInFrameOrder)
     o->setActive(false);
     o->setActive(true);
     t.step();
+    Ref<Object> ref(o);
     destroy(o);
     EXPECT_EQ(take(), (std::vector<std::string>{
                           "a.awake@0", "a.enable@0", "a.start@1", "a.update@1", "a.late@1", "a.update@2",
                           "a.late@2", "a.disable@2", "a.enable@2", "a.update@3", "a.late@3"}));
     t.step();
     EXPECT_EQ(take(), (std::vector<std::string>{"a.update@4", "a.late@4", "a.disable@4", "a.destroy@4"}));
-    EXPECT_EQ(Ref<Object>(o), nullptr);
+    EXPECT_EQ(ref, nullptr);
 }
 
 TEST_F(Lifecycle, InactiveObjectsRunNoCreationStepUntilActivated)

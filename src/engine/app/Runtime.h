@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class World;
+
+/// How one run of the game is set up; the game and the runner differ only here.
+struct RuntimeOptions {
+    /// The folder that stands for the user's: DIR/data holds the preferences and saved files, DIR/config
+    /// the application data. Empty: the XDG folders.
+    std::string home;
+    /// Frames a second of the virtual clock (every frame is exactly 1/fps s); 0 for the real clock.
+    int fps = 60;
+    int width = 1280;
+    int height = 720;
+    uint32_t seed = 1;
+    /// A scene file to boot instead of the project's scene 0.
+    std::string bootScene;
+    /// The project file; empty for "project.json" in the data folder.
+    std::string project;
+};
+
+/// The engine put together: the world, the project, the boot scene, the preferences and the clock.
+/// Each `frame()` runs one frame. Destroying it tells the scripts the application quits and saves
+/// the preferences.
+class Runtime {
+public:
+    explicit Runtime(RuntimeOptions options);
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    /// Loads the project and the boot scene. False (logged) when the boot scene cannot be loaded.
+    bool boot();
+    /// Runs one frame: on the virtual clock, exactly 1/fps s after the previous one.
+    void frame();
+    /// The application goes to the background (true) or comes back (false).
+    void setBackground(bool background);
+
+    World& world();
+    const RuntimeOptions& options() const { return options_; }
+    int64_t framesRun() const { return frames_; }
+
+private:
+    RuntimeOptions options_;
+    std::unique_ptr<World> world_;
+    int64_t frames_ = 0;
+    double realStart_ = 0.0;
+    bool background_ = false;
+};
+
+} // namespace engine

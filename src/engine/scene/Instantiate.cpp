@@ -1,0 +1,139 @@
+#include "engine/scene/Instantiate.h"
+
+#include "engine/core/Component.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "engine/core/TypeInfo.h"
+#include "engine/core/World.h"
+
+#include <nlohmann/json.hpp>
+
+#include <unordered_map>
+
+namespace engine {
+
+namespace {
+
+class TreeMap final : public RefRemap, public RefResolver {
+public:
+    std::unordered_map<const Instance*, Instance*> map_;
+
+    Instance* map(Instance* original) const override
+    {
+        if (!original) {
+            return nullptr;
+        }
+        auto it = map_.find(original);
+        return it == map_.end() ? original : it->second;
+    }
+    // Properties are copied through their JSON form; their references are paths to loaded objects.
+    Instance* resolve(const nlohmann::json&, const TypeInfo*) override { return nullptr; }
+};
+
+void copyTree(const Object& from, Object& to, TreeMap& map, std::vector<std::pair<const Component*, Component*>>& pairs)
+{
+    map.map_[&from] = &to;
+    to.setLayer(from.layer());
+    to.setTag(from.tag());
+    const Transform& ft = from.transform();
+    to.transform().setLocalPosition(ft.localPosition());
+    to.transform().setLocalRotation(ft.localRotation());
+    to.transform().setLocalScale(ft.localScale());
+    for (std::size_t i = 0; i < from.componentCount(); ++i) {
+        const Component* c = from.component(i);
+        const TypeInfo* type = c->type();
+        if (!type || !type->canCreate()) {
+            Log::error("component cannot be copied  component=" + c->textForm(), c);
+            continue;
+        }
+        Component* made = to.addComponent(*type);
+        if (!made) {
+            continue;
+        }
+        map.map_[c] = made;
+        pairs.emplace_back(c, made);
+    }
+    for (std::size_t i = 0; i < from.childCount(); ++i) {
+        const Object* child = from.child(i);
+        Object* copy = Object::create(child->name(), &to);
+        copy->setActive(child->activeSelf());
+        copyTree(*child, *copy, map, pairs);
+    }
+}
+
+} // namespace
+
+Object* instantiate(const Object& original, Object* parent, bool keepWorldPose)
+{
+    World& world = World::current();
+    if (original.isDestroying()) {
+        Log::error("original is destroyed  original=" + original.name());
+        return nullptr;
+    }
+    // The copy is built under an inactive root, then switched to the original's state as one batch.
+    Object* root = parent ? Object::create(original.name() + "(Clone)", parent)
+                          : Object::create(original.name() + "(Clone)", *world.activeSceneOrDefault());
+    root->setActive(false);
+    TreeMap map;
+    std::vector<std::pair<const Component*, Component*>> pairs;
+    copyTree(original, *root, map, pairs);
+    for (auto& [from, to] : pairs) {
+        const TypeInfo* type = from->type();
+        for (const FieldInfo* f : type->allFields()) {
+            void* dst = f->declaringType->fromInstance(to);
+            const void* src = f->declaringType->fromInstance(const_cast<Component*>(from));
+            if (!dst || !src) {
+                continue;
+            }
+            if (f->copy) {
+                f->copy(dst, src, map);
+            } else if (f->set && !f->readOnly && f->name != "enabled") {
+                f->set(dst, f->get(src), map);
+            }
+        }
+        to->setEnabled(from->enabled());
+    }
+    if (keepWorldPose || !parent) {
+        root->transform().setPositionAndRotation(original.transform().position(), original.transform().rotation());
+    }
+    root->setActive(original.activeSelf());
+    return root;
+}
+
+Object* instantiate(const Object& original, const Vector3& position, const Quaternion& rotation, Object* parent)
+{
+    Object* copy = instantiate(original, parent, false);
+    if (copy) {
+        copy->transform().setPositionAndRotation(position, rotation);
+    }
+    return copy;
+}
+
+namespace detail {
+
+Component* componentCopy(const Object& originalRoot, Object& copyRoot, const Component& original)
+{
+    // Same place in the tree, same index among the object's components.
+    const Object& object = original.object();
+    std::vector<std::size_t> path;
+    for (const Object* o = &object; o != &originalRoot; o = o->parent()) {
+        path.insert(path.begin(), static_cast<std::size_t>(o->siblingIndex()));
+    }
+    Object* at = &copyRoot;
+    for (std::size_t index : path) {
+        at = at ? at->child(index) : nullptr;
+    }
+    if (!at) {
+        return nullptr;
+    }
+    for (std::size_t i = 0; i < object.componentCount(); ++i) {
+        if (object.component(i) == &original) {
+            return i < at->componentCount() ? at->component(i) : nullptr;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace detail
+} // namespace engine

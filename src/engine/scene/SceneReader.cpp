@@ -1,0 +1,272 @@
+#include "engine/scene/SceneReader.h"
+
+#include "engine/core/Codec.h"
+#include "engine/core/Component.h"
+#include "engine/core/Log.h"
+#include "engine/core/MathQuaternion.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "engine/core/TypeInfo.h"
+#include "engine/platform/Files.h"
+#include "engine/scene/Resources.h"
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+namespace {
+
+using nlohmann::json;
+
+std::function<int(std::string_view)>& layerLookup()
+{
+    static std::function<int(std::string_view)> lookup;
+    return lookup;
+}
+
+int lineOf(std::string_view text, std::size_t byte)
+{
+    int line = 1;
+    for (std::size_t i = 0; i < byte && i < text.size(); ++i) {
+        line += text[i] == '\n' ? 1 : 0;
+    }
+    return line;
+}
+
+struct PendingFields {
+    Ref<Component> component;
+    const json* fields;
+    std::string where;
+};
+
+// Resolves references inside one build: {"ref": "root/child"} (optionally with "component": "Class"),
+// {"resource": "name"}.
+class BuildResolver final : public RefResolver {
+public:
+    std::vector<Object*> roots;
+    Object* parent = nullptr;
+
+    Instance* resolve(const json& ref, const TypeInfo* wanted) override
+    {
+        if (ref.is_object() && ref.contains("resource") && ref["resource"].is_string()) {
+            std::string name = ref["resource"].get<std::string>();
+            // No registered class wanted: an object (a template) or any resource.
+            return wanted ? Resources::load(name, wanted->cppType()) : Resources::loadAny(name);
+        }
+        std::string path;
+        const TypeInfo* componentType = wanted;
+        if (ref.is_string()) {
+            path = ref.get<std::string>();
+        } else if (ref.is_object() && ref.contains("ref") && ref["ref"].is_string()) {
+            path = ref["ref"].get<std::string>();
+            if (ref.contains("component") && ref["component"].is_string()) {
+                componentType = TypeRegistry::find(ref["component"].get<std::string>());
+            }
+        } else {
+            return nullptr;
+        }
+        Object* object = findPath(path);
+        if (!object) {
+            return nullptr;
+        }
+        // Object is no registered class: a reference held as an object (or instance) gets the object.
+        return componentType ? static_cast<Instance*>(object->getComponent(*componentType)) : object;
+    }
+
+    Object* findPath(const std::string& path) const
+    {
+        std::size_t slash = path.find('/');
+        std::string first = path.substr(0, slash);
+        for (Object* root : roots) {
+            if (root->name() == first) {
+                return slash == std::string::npos ? root : root->find(path.substr(slash + 1));
+            }
+        }
+        return nullptr;
+    }
+};
+
+struct Builder {
+    const std::string& origin;
+    std::vector<PendingFields> pending;
+
+    Object* buildObject(const json& doc, Scene& scene, Object* parent, const std::string& where)
+    {
+        if (!doc.is_object()) {
+            Log::error("object is no JSON object  at=" + where + "  file=" + origin);
+            return nullptr;
+        }
+        std::string name = doc.value("name", std::string("GameObject"));
+        Object* object = parent ? Object::create(name, parent) : Object::create(name, scene);
+        std::string here = where.empty() ? name : where + "/" + name;
+        if (auto it = doc.find("active"); it != doc.end() && it->is_boolean()) {
+            object->setActive(it->get<bool>());
+        }
+        if (auto it = doc.find("layer"); it != doc.end()) {
+            if (it->is_number_integer()) {
+                object->setLayer(it->get<int>());
+            } else if (it->is_string()) {
+                int layer = layerLookup() ? layerLookup()(it->get<std::string>()) : -1;
+                if (layer < 0) {
+                    Log::error("layer == -1  layer=" + it->get<std::string>() + "  object=" + here + "  file=" + origin);
+                } else {
+                    object->setLayer(layer);
+                }
+            }
+        }
+        if (auto it = doc.find("tag"); it != doc.end() && it->is_string()) {
+            object->setTag(it->get<std::string>());
+        }
+        readTransform(doc, *object, here);
+        if (auto it = doc.find("components"); it != doc.end()) {
+            if (!it->is_array()) {
+                Log::error("components is no array  object=" + here + "  file=" + origin);
+            } else {
+                for (const json& c : *it) {
+                    addComponent(c, *object, here);
+                }
+            }
+        }
+        if (auto it = doc.find("children"); it != doc.end()) {
+            if (!it->is_array()) {
+                Log::error("children is no array  object=" + here + "  file=" + origin);
+            } else {
+                for (const json& child : *it) {
+                    buildObject(child, scene, object, here);
+                }
+            }
+        }
+        return object;
+    }
+
+    void readTransform(const json& doc, Object& object, const std::string& here)
+    {
+        static NullResolver none;
+        Transform& t = object.transform();
+        if (auto it = doc.find("position"); it != doc.end()) {
+            Vector3 p;
+            if (Codec<Vector3>::decode(*it, p, none)) {
+                t.setLocalPosition(p);
+            } else {
+                Log::error("position is no [x, y, z]  object=" + here + "  file=" + origin);
+            }
+        }
+        if (auto it = doc.find("rotation"); it != doc.end()) {
+            Quaternion q;
+            if (Codec<Quaternion>::decode(*it, q, none)) {
+                t.setLocalRotation(q);
+            } else {
+                Log::error("rotation is no [x, y, z] in degrees or [x, y, z, w]  object=" + here + "  file=" + origin);
+            }
+        }
+        if (auto it = doc.find("scale"); it != doc.end()) {
+            Vector3 s;
+            if (it->is_number()) {
+                t.setLocalScale(Vector3(it->get<float>()));
+            } else if (Codec<Vector3>::decode(*it, s, none)) {
+                t.setLocalScale(s);
+            } else {
+                Log::error("scale is no [x, y, z]  object=" + here + "  file=" + origin);
+            }
+        }
+    }
+
+    void addComponent(const json& c, Object& object, const std::string& here)
+    {
+        std::string typeName = c.is_string() ? c.get<std::string>() : (c.is_object() ? c.value("type", std::string()) : "");
+        const TypeInfo* type = typeName.empty() ? nullptr : TypeRegistry::find(typeName);
+        if (!type || !type->canCreate()) {
+            Log::error("unknown component type  type=" + typeName + "  object=" + here + "  file=" + origin);
+            return;
+        }
+        Component* component = object.addComponent(*type);
+        if (!component) {
+            return;
+        }
+        if (c.is_object()) {
+            if (auto it = c.find("enabled"); it != c.end() && it->is_boolean()) {
+                component->setEnabled(it->get<bool>());
+            }
+            if (auto it = c.find("fields"); it != c.end()) {
+                if (it->is_object()) {
+                    pending.push_back(PendingFields{component, &*it, here + " (" + type->name() + ")"});
+                } else {
+                    Log::error("fields is no JSON object  component=" + here + "  file=" + origin);
+                }
+            }
+        }
+    }
+
+    void applyFields(RefResolver& refs)
+    {
+        for (const PendingFields& p : pending) {
+            Component* component = p.component.get();
+            if (!component) {
+                continue;
+            }
+            const TypeInfo* type = component->type();
+            for (auto it = p.fields->begin(); it != p.fields->end(); ++it) {
+                const FieldInfo* f = type->field(it.key());
+                if (!f || !f->set) {
+                    Log::error("unknown field  field=" + it.key() + "  component=" + p.where + "  file=" + origin);
+                    continue;
+                }
+                void* self = f->declaringType->fromInstance(component);
+                if (!self || !f->set(self, it.value(), refs)) {
+                    Log::error("field does not fit  field=" + it.key() + "  value=" + it.value().dump() +
+                               "  component=" + p.where + "  file=" + origin);
+                }
+            }
+        }
+    }
+
+    struct NullResolver final : RefResolver {
+        Instance* resolve(const json&, const TypeInfo*) override { return nullptr; }
+    };
+};
+
+} // namespace
+
+void SceneReader::setLayerLookup(std::function<int(std::string_view)> lookup) { layerLookup() = std::move(lookup); }
+
+std::optional<json> SceneReader::parse(std::string_view text, const std::string& origin)
+{
+    try {
+        return json::parse(text.begin(), text.end());
+    } catch (const json::parse_error& e) {
+        Log::error("malformed JSON  file=" + origin + "  line=" + std::to_string(lineOf(text, e.byte)) + "  reason=" +
+                   e.what());
+    }
+    return std::nullopt;
+}
+
+std::optional<json> SceneReader::readFile(const std::string& path)
+{
+    auto text = files::readText(path);
+    if (!text) {
+        return std::nullopt;
+    }
+    return parse(*text, path);
+}
+
+std::vector<Object*> SceneReader::build(const json& objects, Scene& scene, Object* parent, const std::string& origin)
+{
+    std::vector<Object*> roots;
+    if (!objects.is_array()) {
+        Log::error("objects is no array  file=" + origin);
+        return roots;
+    }
+    Builder builder{origin, {}};
+    for (const json& doc : objects) {
+        if (Object* o = builder.buildObject(doc, scene, parent, "")) {
+            roots.push_back(o);
+        }
+    }
+    BuildResolver refs;
+    refs.roots = roots;
+    refs.parent = parent;
+    builder.applyFields(refs);
+    return roots;
+}
+
+} // namespace engine

@@ -1,0 +1,289 @@
+#include "../core/Spy.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Type.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/WebRequest.h"
+#include "engine/scene/AssetBundle.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/SceneManager.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+using namespace engine;
+
+namespace {
+
+class Lamp : public Script {
+public:
+    float period = 0.5f;
+    int count = 0;
+    std::string label;
+    Vector3 offset{0.0f};
+    Ref<Object> target;
+    Ref<Lamp> partner;
+    std::vector<Ref<Object>> points;
+    bool awoken = false;
+
+    static void reflect(Type<Lamp>& type)
+    {
+        type.field("period", &Lamp::period)
+            .field("count", &Lamp::count)
+            .field("label", &Lamp::label)
+            .field("offset", &Lamp::offset)
+            .field("target", &Lamp::target)
+            .field("partner", &Lamp::partner)
+            .field("points", &Lamp::points);
+    }
+
+protected:
+    void awake() override { awoken = true; }
+};
+
+} // namespace
+
+REGISTER_TYPE(Lamp);
+REGISTER_TYPE(Spy);
+
+class Scenes : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Log::setEcho(false);
+        logId = Log::subscribe([this](const LogEntry& e) { logs.push_back(e); });
+        char tmpl[] = "/tmp/handhold-scene-XXXXXX";
+        dir = mkdtemp(tmpl);
+        Resources::setFolder(dir + "/resources");
+    }
+    void TearDown() override
+    {
+        Log::unsubscribe(logId);
+        Resources::setFolder({});
+        SceneManager::setScenes({});
+        std::filesystem::remove_all(dir);
+    }
+    std::string write(const std::string& name, const std::string& text)
+    {
+        std::string path = dir + "/" + name;
+        files::writeTextAtomic(path, text);
+        return path;
+    }
+    bool logged(const std::string& part) const
+    {
+        for (const auto& e : logs) {
+            if (e.text.find(part) != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    TestWorld t;
+    std::string dir;
+    std::vector<LogEntry> logs;
+    Log::SubscriberId logId = 0;
+};
+
+constexpr const char* kLevel = R"({
+  "objects": [
+    {"name": "root", "position": [1, 2, 3], "components": [
+      {"type": "Lamp", "fields": {"period": 2.5, "label": "hi", "offset": [1, 0, 0],
+                                   "target": {"ref": "root/child"},
+                                   "partner": {"ref": "other", "component": "Lamp"},
+                                   "points": [{"ref": "root/child"}, {"ref": "other"}]}}],
+     "children": [{"name": "child", "active": false}]},
+    {"name": "other", "components": ["Lamp"]}
+  ]
+})";
+
+TEST_F(Scenes, FieldsAndReferencesComeFromTheFile)
+{
+    Scene* scene = SceneManager::buildScene(kLevel, dir + "/level.json");
+    ASSERT_NE(scene, nullptr);
+    ASSERT_EQ(scene->rootCount(), 2u);
+    Object* root = scene->rootObjects()[0];
+    auto* lamp = root->getComponent<Lamp>();
+    ASSERT_NE(lamp, nullptr);
+    EXPECT_TRUE(lamp->awoken);
+    EXPECT_FLOAT_EQ(lamp->period, 2.5f);
+    EXPECT_EQ(lamp->label, "hi");
+    EXPECT_EQ(lamp->target.get(), root->find("child"));
+    EXPECT_EQ(lamp->partner.get(), scene->rootObjects()[1]->getComponent<Lamp>());
+    ASSERT_EQ(lamp->points.size(), 2u);
+    EXPECT_EQ(lamp->points[1].get(), scene->rootObjects()[1]);
+    EXPECT_FLOAT_EQ(root->transform().position().y, 2.0f);
+    EXPECT_FALSE(root->find("child")->activeSelf());
+    EXPECT_TRUE(logs.empty());
+}
+
+TEST_F(Scenes, MalformedFileLogsFileAndLineAndLoadsNothing)
+{
+    std::string path = write("broken.json", "{\n  \"objects\": [\n    {\"name\": \"a\",,}\n  ]\n}\n");
+    SceneManager::setScenes({path});
+    EXPECT_EQ(SceneManager::loadScene(0), nullptr);
+    EXPECT_TRUE(logged("file=" + path + "  line=3"));
+    EXPECT_EQ(SceneManager::sceneCount(), 0);
+}
+
+TEST_F(Scenes, UnknownComponentsAndFieldsAreSkippedAndTheRestLoads)
+{
+    Scene* scene = SceneManager::buildScene(R"({"objects": [{"name": "a", "components": [
+        {"type": "NoSuchThing"}, {"type": "Lamp", "fields": {"period": 3, "nope": 1, "count": "many"}}]}]})",
+                                            "odd.json");
+    ASSERT_NE(scene, nullptr);
+    auto* lamp = scene->rootObjects()[0]->getComponent<Lamp>();
+    ASSERT_NE(lamp, nullptr);
+    EXPECT_FLOAT_EQ(lamp->period, 3.0f);
+    EXPECT_TRUE(logged("unknown component type  type=NoSuchThing"));
+    EXPECT_TRUE(logged("unknown field  field=nope"));
+    EXPECT_TRUE(logged("field does not fit  field=count"));
+}
+
+TEST_F(Scenes, AsyncLoadReportsProgressAndIsDoneTwoFramesLaterWithCreationDone)
+{
+    SceneManager::setScenes({write("a.json", kLevel)});
+    AsyncOperation op = SceneManager::loadSceneAsync(0);
+    std::vector<float> progress;
+    while (!op.isDone()) {
+        progress.push_back(op.progress());
+        t.step();
+    }
+    EXPECT_EQ(progress, (std::vector<float>{0.0f, 0.9f}));
+    ASSERT_EQ(SceneManager::sceneCount(), 1);
+    Scene* scene = SceneManager::sceneAt(0);
+    EXPECT_EQ(scene->buildIndex(), 0);
+    EXPECT_EQ(scene->name(), "a");
+    EXPECT_TRUE(scene->rootObjects()[0]->getComponent<Lamp>()->awoken);
+}
+
+TEST_F(Scenes, InvalidIndexIsAFailedOperation)
+{
+    AsyncOperation op = SceneManager::loadSceneAsync(7);
+    EXPECT_TRUE(op.isDone());
+    EXPECT_FALSE(op.succeeded());
+    EXPECT_TRUE(logged("scene index out of range  index=7"));
+}
+
+TEST_F(Scenes, UnloadRunsDestructionStepsAndReplacingLoadDropsTheOthers)
+{
+    SceneManager::setScenes({write("a.json", R"({"objects": [{"name": "x", "components": ["Spy"]}]})"),
+                             write("b.json", R"({"objects": [{"name": "y"}]})")});
+    int unloaded = -1;
+    SceneManager::onSceneUnloaded([&](int index) { unloaded = index; });
+    Scene* a = SceneManager::loadScene(0);
+    ASSERT_NE(a, nullptr);
+    journal().clear();
+    AsyncOperation op = SceneManager::loadSceneAsync("b");
+    t.step(3);
+    EXPECT_TRUE(op.isDone());
+    EXPECT_EQ(SceneManager::sceneCount(), 1);
+    EXPECT_EQ(SceneManager::activeScene()->name(), "b");
+    EXPECT_EQ(unloaded, 0);
+    bool destroyed = false;
+    for (auto& l : journal().lines) {
+        destroyed |= l.find(".destroy") != std::string::npos;
+    }
+    EXPECT_TRUE(destroyed);
+}
+
+TEST_F(Scenes, CopiesAreNamedCloneAndTheirInnerReferencesFollowTheCopy)
+{
+    Scene* scene = SceneManager::buildScene(kLevel, "level.json");
+    Object* root = scene->rootObjects()[0];
+    Object* copy = instantiate(*root);
+    EXPECT_EQ(copy->name(), "root(Clone)");
+    auto* lamp = copy->getComponent<Lamp>();
+    EXPECT_EQ(lamp->target.get(), copy->find("child"));
+    EXPECT_EQ(lamp->partner.get(), scene->rootObjects()[1]->getComponent<Lamp>());
+    EXPECT_FLOAT_EQ(lamp->period, 2.5f);
+    EXPECT_TRUE(lamp->awoken);
+    EXPECT_FALSE(copy->find("child")->activeSelf());
+}
+
+TEST_F(Scenes, ACopyOfAnInactiveTemplateRunsNoCreationUntilActivated)
+{
+    write("resources/crate.json", R"({"object": {"name": "crate", "active": false, "components": ["Lamp"]}})");
+    Object* crate = Resources::loadTemplate("crate");
+    ASSERT_NE(crate, nullptr);
+    EXPECT_FALSE(crate->getComponent<Lamp>()->awoken);
+    Object* parent = Object::create("holder");
+    Object* copy = instantiate(*crate, parent);
+    EXPECT_EQ(copy->parent(), parent);
+    EXPECT_FALSE(copy->getComponent<Lamp>()->awoken);
+    copy->setActive(true);
+    EXPECT_TRUE(copy->getComponent<Lamp>()->awoken);
+    EXPECT_EQ(Resources::loadTemplate("crate"), crate);
+}
+
+TEST_F(Scenes, AsyncResourceLoadIsDoneNextFrame)
+{
+    write("resources/crate.json", R"({"object": {"name": "crate"}})");
+    ResourceRequest r = Resources::loadAsync<Object>("crate");
+    EXPECT_FALSE(r.isDone());
+    t.step();
+    EXPECT_TRUE(r.isDone());
+    EXPECT_NE(r.assetAs<Object>(), nullptr);
+    ResourceRequest missing = Resources::loadAsync<Object>("nothing");
+    t.step();
+    EXPECT_TRUE(missing.isDone());
+    EXPECT_EQ(missing.asset(), nullptr);
+}
+
+TEST_F(Scenes, BundlesFromAFolderOrAnArchiveHandOutTheirAssets)
+{
+    write("tips/bundle.json", R"({"name": "tips", "assets": [{"name": "first", "file": "a.txt"},
+                                                             {"name": "second", "file": "b.txt"}]})");
+    write("tips/a.txt", "alpha");
+    write("tips/b.txt", "beta");
+    AssetBundle* folder = AssetBundle::loadFromFile(dir + "/tips");
+    ASSERT_NE(folder, nullptr);
+    EXPECT_EQ(folder->assetNames(), (std::vector<std::string>{"first", "second"}));
+    EXPECT_EQ(folder->loadAsset<TextAsset>("second")->text(), "beta");
+
+    std::vector<uint8_t> archive = AssetBundle::pack(dir + "/tips");
+    AssetBundle* packed = AssetBundle::loadFromBytes(archive, "tips.bundle");
+    ASSERT_NE(packed, nullptr);
+    Ref<TextAsset> first = packed->loadAsset<TextAsset>("first");
+    EXPECT_EQ(first->text(), "alpha");
+    EXPECT_EQ(packed->loadAllAssets(typeid(TextAsset)).size(), 2u);
+    packed->unload(true);
+    EXPECT_FALSE(first);
+}
+
+TEST_F(Scenes, BrokenArchivesAreLoggedAndGiveNothing)
+{
+    std::vector<uint8_t> junk = {'H', 'H', 'B', 'U', 'N', 'D', 'L', 'E', 200, 0, 0, 0, '{'};
+    EXPECT_EQ(AssetBundle::loadFromBytes(junk, "junk.bundle"), nullptr);
+    EXPECT_TRUE(logged("bundle index runs past the end  path=junk.bundle"));
+    EXPECT_EQ(AssetBundle::loadFromBytes(std::vector<uint8_t>{1, 2, 3}, "tiny"), nullptr);
+    EXPECT_TRUE(logged("not a bundle archive  path=tiny"));
+}
+
+TEST_F(Scenes, BundleRequestFromAUrlFinishesInALaterFrame)
+{
+    write("tips/bundle.json", R"({"assets": [{"name": "first", "file": "a.txt"}]})");
+    write("tips/a.txt", "alpha");
+    std::vector<uint8_t> archive = AssetBundle::pack(dir + "/tips");
+    files::writeBytesAtomic(dir + "/tips.bundle", archive);
+    BundleRequest request = BundleRequest::fromUrl("file://" + dir + "/tips.bundle", 15.0);
+    for (int i = 0; i < 1000 && !request.isDone(); ++i) {
+        WebRequest::waitAll(10);
+        WebRequest::pollAll();
+        t.step();
+    }
+    ASSERT_TRUE(request.isDone());
+    ASSERT_NE(request.bundle(), nullptr);
+    EXPECT_EQ(request.bundle()->loadAsset<TextAsset>("first")->text(), "alpha");
+    BundleRequest missing = BundleRequest::fromUrl("file://" + dir + "/none.bundle", 15.0);
+    for (int i = 0; i < 1000 && !missing.isDone(); ++i) {
+        WebRequest::waitAll(10);
+        WebRequest::pollAll();
+        t.step();
+    }
+    EXPECT_EQ(missing.error(), BundleRequest::Error::Network);
+}

@@ -1,0 +1,10 @@
+# A script stops at its first failure, exits non-zero and names its line.
+execute_process(COMMAND ${PLAYTEST} --boot ${SCENE} ${SCRIPT} RESULT_VARIABLE status OUTPUT_VARIABLE out)
+if(status EQUAL 0)
+    message(FATAL_ERROR "a failing script exited 0:\n${out}")
+endif()
+string(REGEX MATCHALL "\n" lines "${out}")
+list(LENGTH lines count)
+if(NOT count EQUAL 2 OR NOT out MATCHES "fails.play:2: no object matches no_such_object")
+    message(FATAL_ERROR "expected two answers, the second naming line 2:\n${out}")
+endif()

@@ -1,0 +1,595 @@
+#include "Playtest.h"
+
+#include "CommandLine.h"
+
+#include "engine/core/Codec.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Script.h"
+#include "engine/core/Time.h"
+#include "engine/core/TypeInfo.h"
+#include "engine/core/World.h"
+#include "engine/scene/Resources.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <fstream>
+#include <unistd.h>
+
+namespace playtest {
+
+using nlohmann::json;
+using namespace engine;
+
+namespace {
+
+std::atomic<uint64_t> gAllocations{0};
+
+// Every object of the loaded scenes and of the scene kept across loads, parents before children.
+std::vector<Object*> allObjects()
+{
+    std::vector<Object*> out;
+    World& world = World::current();
+    std::vector<Scene*> scenes = world.loadedScenes();
+    scenes.push_back(&world.keptScene());
+    for (Scene* scene : scenes) {
+        for (Object* root : scene->rootObjects()) {
+            root->visit([&out](Object& o) { out.push_back(&o); });
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> split(const std::string& s, char by)
+{
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (true) {
+        std::size_t at = s.find(by, start);
+        parts.push_back(s.substr(start, at - start));
+        if (at == std::string::npos) {
+            return parts;
+        }
+        start = at + 1;
+    }
+}
+
+bool classMatches(const TypeInfo& type, const std::string& name)
+{
+    // "Quel.UI.UIManager", "UI.UIManager" and "UIManager" all name Quel.UI.UIManager.
+    for (const TypeInfo* t = &type; t; t = t->base()) {
+        const std::string& full = t->name();
+        if (full == name) {
+            return true;
+        }
+        if (full.size() > name.size()) {
+            char before = full[full.size() - name.size() - 1];
+            if ((before == '.' || before == '+') && full.compare(full.size() - name.size(), name.size(), name) == 0) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool pathEndsWith(const Object& o, const std::vector<std::string>& segments)
+{
+    const Object* at = &o;
+    for (auto it = segments.rbegin(); it != segments.rend(); ++it) {
+        if (!at || at->name() != *it) {
+            return false;
+        }
+        at = at->parent();
+    }
+    return true;
+}
+
+json parseJson(const std::string& text, const char* what)
+{
+    if (text.empty()) {
+        throw std::runtime_error(std::string("missing ") + what);
+    }
+    try {
+        return json::parse(text);
+    } catch (const json::parse_error& e) {
+        throw std::runtime_error(std::string("malformed ") + what + ": " + text);
+    }
+}
+
+bool numbersEqual(const json& a, const json& b)
+{
+    if (a.is_number() && b.is_number()) {
+        // Fields are floats: compare in float, so `== 0.1` matches a float 0.1.
+        return static_cast<float>(a.get<double>()) == static_cast<float>(b.get<double>());
+    }
+    if (a.is_array() && b.is_array()) {
+        if (a.size() != b.size()) {
+            return false;
+        }
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            if (!numbersEqual(a[i], b[i])) {
+                return false;
+            }
+        }
+        return true;
+    }
+    return a == b;
+}
+
+bool compare(const json& got, const std::string& op, const json& want)
+{
+    if (op == "==") {
+        return numbersEqual(got, want);
+    }
+    if (op == "!=") {
+        return !numbersEqual(got, want);
+    }
+    if (op == "<" || op == ">") {
+        if (!got.is_number() || !want.is_number()) {
+            throw std::runtime_error(op + " compares numbers only, got " + got.dump());
+        }
+        return op == "<" ? got.get<double>() < want.get<double>() : got.get<double>() > want.get<double>();
+    }
+    throw std::runtime_error("unknown comparison " + op + " (one of == != < >)");
+}
+
+double number(const std::string& s, const char* what)
+{
+    try {
+        std::size_t used = 0;
+        double v = std::stod(s, &used);
+        if (used == s.size() && std::isfinite(v)) {
+            return v;
+        }
+    } catch (const std::exception&) {
+    }
+    throw std::runtime_error(std::string(what) + " is no number: " + s);
+}
+
+bool isComparison(const std::string& s) { return s == "==" || s == "!=" || s == "<" || s == ">"; }
+
+double rssMb()
+{
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+nlohmann::ordered_json percentiles(std::vector<double> v)
+{
+    if (v.empty()) {
+        return {{"median", 0}, {"p99", 0}, {"max", 0}};
+    }
+    std::sort(v.begin(), v.end());
+    auto at = [&v](double q) { return v[std::min(v.size() - 1, static_cast<std::size_t>(q * (v.size() - 1) + 0.5))]; };
+    auto round3 = [](double x) { return std::round(x * 1000.0) / 1000.0; };
+    return {{"median", round3(at(0.5))}, {"p99", round3(at(0.99))}, {"max", round3(v.back())}};
+}
+
+// The runner's references: a JSON text naming an OBJECT (or {"ref": OBJECT, "component": Class}),
+// or {"resource": name}.
+class RunnerRefs final : public RefResolver {
+public:
+    std::function<Object*(const std::string&)> find;
+
+    Instance* resolve(const json& ref, const TypeInfo* wanted) override
+    {
+        if (ref.is_object() && ref.contains("resource") && ref["resource"].is_string()) {
+            std::string name = ref["resource"].get<std::string>();
+            return wanted ? Resources::load(name, wanted->cppType()) : Resources::loadAny(name);
+        }
+        std::string spec;
+        const TypeInfo* type = wanted;
+        if (ref.is_string()) {
+            spec = ref.get<std::string>();
+        } else if (ref.is_object() && ref.contains("ref") && ref["ref"].is_string()) {
+            spec = ref["ref"].get<std::string>();
+            if (ref.contains("component") && ref["component"].is_string()) {
+                type = TypeRegistry::find(ref["component"].get<std::string>());
+            }
+        } else {
+            return nullptr;
+        }
+        Object* o = find(spec);
+        if (!o) {
+            return nullptr;
+        }
+        return type ? static_cast<Instance*>(o->getComponent(*type)) : o;
+    }
+};
+
+} // namespace
+
+void Playtest::countAllocation() { gAllocations.fetch_add(1, std::memory_order_relaxed); }
+
+Playtest::Playtest(Runtime& runtime) : runtime_(runtime)
+{
+    logId_ = Log::subscribe([this](const LogEntry& e) { logs_.push_back(e); });
+}
+
+Playtest::~Playtest() { Log::unsubscribe(logId_); }
+
+void Playtest::step()
+{
+    uint64_t before = gAllocations.load(std::memory_order_relaxed);
+    runtime_.frame();
+    uint64_t after = gAllocations.load(std::memory_order_relaxed);
+    const World::Timings& t = runtime_.world().lastTimings();
+    samples_.push_back(FrameSample{t.frame, t.scripts, t.phase[static_cast<int>(FramePhase::FixedStep)],
+                                   t.phase[static_cast<int>(FramePhase::Render)], after - before});
+}
+
+Playtest::Answer Playtest::frames(int64_t count)
+{
+    for (int64_t i = 0; i < count; ++i) {
+        step();
+    }
+    return nullptr;
+}
+
+std::vector<Object*> Playtest::matches(const std::string& spec, bool preferActive) const
+{
+    std::vector<Object*> found;
+    if (!spec.empty() && spec[0] == '@') {
+        std::string className = spec.substr(1);
+        for (Object* o : allObjects()) {
+            for (std::size_t i = 0; i < o->componentCount(); ++i) {
+                const TypeInfo* t = o->component(i)->type();
+                if (t && classMatches(*t, className)) {
+                    found.push_back(o);
+                    break;
+                }
+            }
+        }
+    } else {
+        std::vector<std::string> segments = split(spec, '/');
+        for (Object* o : allObjects()) {
+            if (pathEndsWith(*o, segments)) {
+                found.push_back(o);
+            }
+        }
+    }
+    if (preferActive) {
+        std::vector<Object*> active;
+        std::copy_if(found.begin(), found.end(), std::back_inserter(active),
+                     [](Object* o) { return o->activeInHierarchy(); });
+        if (!active.empty()) {
+            return active;
+        }
+    }
+    return found;
+}
+
+Object& Playtest::object(const std::string& spec) const
+{
+    std::vector<Object*> found = matches(spec, true);
+    if (found.empty()) {
+        throw std::runtime_error("no object matches " + spec);
+    }
+    if (found.size() > 1) {
+        std::string list;
+        for (Object* o : found) {
+            list += (list.empty() ? "" : ", ") + o->path();
+        }
+        throw std::runtime_error("several objects match " + spec + ": " + list);
+    }
+    return *found.front();
+}
+
+Component& Playtest::component(Object& o, const std::string& className) const
+{
+    for (std::size_t i = 0; i < o.componentCount(); ++i) {
+        Component* c = o.component(i);
+        if (c->type() && classMatches(*c->type(), className)) {
+            return *c;
+        }
+    }
+    throw std::runtime_error(o.path() + " has no " + className);
+}
+
+Playtest::Answer Playtest::summary(Object& o) const
+{
+    Transform& t = o.transform();
+    Vector3 p = t.position();
+    Vector3 a = t.eulerAngles();
+    Answer components = Answer::array();
+    Answer text;
+    for (std::size_t i = 0; i < o.componentCount(); ++i) {
+        Component* c = o.component(i);
+        const TypeInfo* type = c->type();
+        components.push_back(type ? type->name() : "Component");
+        if (type && text.is_null()) {
+            if (const FieldInfo* f = type->field("text")) {
+                json v = f->get(f->declaringType->fromInstance(c));
+                if (v.is_string()) {
+                    text = v.get<std::string>();
+                }
+            }
+        }
+    }
+    Answer children = Answer::array();
+    for (std::size_t i = 0; i < o.childCount(); ++i) {
+        children.push_back(o.child(i)->name());
+    }
+    Answer out = {{"path", o.path()},
+                {"active", o.activeInHierarchy()},
+                {"position", {p.x, p.y, p.z}},
+                {"angles", {a.x, a.y, a.z}},
+                {"components", components},
+                {"children", children}};
+    if (!text.is_null()) {
+        out["text"] = text;
+    }
+    return out;
+}
+
+Playtest::Answer Playtest::query(const std::string& objectSpec, const std::string& member) const
+{
+    Object& o = object(objectSpec);
+    if (member.empty()) {
+        return summary(o);
+    }
+    std::size_t dot = member.rfind('.');
+    if (dot == std::string::npos) {
+        throw std::runtime_error("a member is Class.member, got " + member);
+    }
+    Component& c = component(o, member.substr(0, dot));
+    std::string name = member.substr(dot + 1);
+    const FieldInfo* f = c.type()->field(name);
+    if (!f || !f->get) {
+        throw std::runtime_error(c.type()->name() + " has no field or property " + name);
+    }
+    return Answer::parse(f->get(f->declaringType->fromInstance(&c)).dump());
+}
+
+Playtest::Answer Playtest::get(const CommandLine& c)
+{
+    if (c.size() < 2) {
+        throw std::runtime_error("get OBJECT [Class.member]");
+    }
+    return query(c[1], c.size() > 2 ? c[2] : std::string());
+}
+
+Playtest::Answer Playtest::set(const CommandLine& c)
+{
+    if (c.size() < 4) {
+        throw std::runtime_error("set OBJECT Class.member JSON");
+    }
+    Object& o = object(c[1]);
+    std::string member = c[2];
+    std::size_t dot = member.rfind('.');
+    if (dot == std::string::npos) {
+        throw std::runtime_error("a member is Class.member, got " + member);
+    }
+    Component& comp = component(o, member.substr(0, dot));
+    std::string name = member.substr(dot + 1);
+    const FieldInfo* f = comp.type()->field(name);
+    if (!f || !f->set) {
+        throw std::runtime_error(comp.type()->name() + " has no writable field or property " + name);
+    }
+    json value = parseJson(c.rest(3), "JSON value");
+    RunnerRefs refs;
+    refs.find = [this](const std::string& spec) { return &object(spec); };
+    if (!f->set(f->declaringType->fromInstance(&comp), value, refs)) {
+        throw std::runtime_error(value.dump() + " does not fit " + comp.type()->name() + "." + name + " (" +
+                                 f->typeName + ")");
+    }
+    return nullptr;
+}
+
+Playtest::Answer Playtest::call(const CommandLine& c)
+{
+    if (c.size() < 3) {
+        throw std::runtime_error("call OBJECT Class.method [JSON]");
+    }
+    Object& o = object(c[1]);
+    std::string member = c[2];
+    std::size_t dot = member.rfind('.');
+    if (dot == std::string::npos) {
+        throw std::runtime_error("a method is Class.method, got " + member);
+    }
+    Component& comp = component(o, member.substr(0, dot));
+    std::string name = member.substr(dot + 1);
+    bool withArgument = c.size() > 3;
+    json arg = withArgument ? parseJson(c.rest(3), "JSON argument") : json();
+    const MethodInfo* m = nullptr;
+    for (const TypeInfo* t = comp.type(); t && !m; t = t->base()) {
+        for (const MethodInfo& candidate : t->methods()) {
+            if (candidate.name == name && (candidate.arity() > 0) == withArgument) {
+                m = &candidate;
+                break;
+            }
+        }
+    }
+    if (!m) {
+        m = comp.type()->method(name);
+    }
+    if (!m) {
+        throw std::runtime_error(comp.type()->name() + " has no method " + name);
+    }
+    RunnerRefs refs;
+    refs.find = [this](const std::string& spec) { return &object(spec); };
+    json result;
+    Routine routine;
+    if (!m->invokeJson(&comp, withArgument ? &arg : nullptr, refs, &result, &routine)) {
+        throw std::runtime_error("the argument does not fit " + comp.type()->name() + "." + name);
+    }
+    if (routine) {
+        auto* script = dynamic_cast<Script*>(&comp);
+        if (!script) {
+            throw std::runtime_error(name + " returns a routine but " + comp.textForm() + " is no script");
+        }
+        script->startRoutine(std::move(routine));
+    }
+    return Answer::parse(result.dump());
+}
+
+Playtest::Answer Playtest::expect(const CommandLine& c, bool waiting)
+{
+    // expect OBJECT [Class.member] OP JSON; until SECONDS OBJECT [Class.member] OP JSON
+    std::size_t at = waiting ? 2 : 1;
+    if (c.size() < at + 3) {
+        throw std::runtime_error(waiting ? "until SECONDS OBJECT [Class.member] OP JSON"
+                                         : "expect OBJECT [Class.member] OP JSON");
+    }
+    std::string spec = c[at];
+    std::string member;
+    std::size_t opAt = at + 1;
+    if (!isComparison(c[opAt])) {
+        member = c[opAt];
+        ++opAt;
+    }
+    if (opAt >= c.size() || !isComparison(c[opAt])) {
+        throw std::runtime_error("missing comparison (one of == != < >)");
+    }
+    std::string op = c[opAt];
+    json want = parseJson(c.rest(opAt + 1), "JSON value");
+    if (!waiting) {
+        json got = json::parse(query(spec, member).dump());
+        if (!compare(got, op, want)) {
+            throw std::runtime_error("expected " + op + " " + want.dump() + ", got " + got.dump());
+        }
+        return nullptr;
+    }
+    double seconds = number(c[1], "SECONDS");
+    int fps = runtime_.options().fps > 0 ? runtime_.options().fps : 60;
+    int64_t limit = static_cast<int64_t>(std::ceil(seconds * fps - 1e-9));
+    for (int64_t i = 0;; ++i) {
+        json got;
+        bool holds = false;
+        try {
+            got = json::parse(query(spec, member).dump());
+            holds = compare(got, op, want);
+        } catch (const std::runtime_error&) {
+            if (i >= limit) {
+                throw;
+            }
+        }
+        if (holds) {
+            return static_cast<double>(i) / fps;
+        }
+        if (i >= limit) {
+            throw std::runtime_error("not " + op + " " + want.dump() + " after " + c[1] + " s, got " + got.dump());
+        }
+        step();
+    }
+}
+
+Playtest::Answer Playtest::stats()
+{
+    std::vector<double> frame, scripts, physics, draw;
+    uint64_t allocations = 0;
+    for (const FrameSample& s : samples_) {
+        frame.push_back(s.frame);
+        scripts.push_back(s.scripts);
+        physics.push_back(s.physics);
+        draw.push_back(s.draw);
+        allocations += s.allocations;
+    }
+    World& world = runtime_.world();
+    Answer out = {{"frames", samples_.size()},
+                {"frame", percentiles(frame)},
+                {"scripts", percentiles(scripts)},
+                {"physics", percentiles(physics)},
+                {"draw", percentiles(draw)},
+                {"drawCalls", 0},
+                {"allocationsPerFrame", samples_.empty() ? 0.0 : static_cast<double>(allocations) / samples_.size()},
+                {"entities", world.objectCount()},
+                {"bodies", 0},
+                {"routines", world.routines().count()},
+                {"rssMb", std::round(rssMb() * 10.0) / 10.0}};
+    samples_.clear();
+    return out;
+}
+
+Playtest::Answer Playtest::log()
+{
+    Answer out = Answer::array();
+    for (const LogEntry& e : logs_) {
+        out.push_back({{"level", std::string(logLevelName(e.level))}, {"text", e.text}, {"context", e.context}});
+    }
+    logs_.clear();
+    return out;
+}
+
+std::optional<Playtest::Answer> Playtest::run(const std::string& line)
+{
+    CommandLine c(line);
+    if (c.empty()) {
+        return std::nullopt;
+    }
+    try {
+        const std::string& cmd = c[0];
+        Answer value;
+        if (cmd == "frames") {
+            if (c.size() != 2) {
+                throw std::runtime_error("frames N");
+            }
+            double n = number(c[1], "N");
+            if (n < 0 || n != std::floor(n)) {
+                throw std::runtime_error("frames takes a whole number, got " + c[1]);
+            }
+            value = frames(static_cast<int64_t>(n));
+        } else if (cmd == "wait") {
+            if (c.size() != 2) {
+                throw std::runtime_error("wait SECONDS");
+            }
+            int fps = runtime_.options().fps > 0 ? runtime_.options().fps : 60;
+            double seconds = number(c[1], "SECONDS");
+            if (seconds < 0) {
+                throw std::runtime_error("wait takes seconds of 0 or more, got " + c[1]);
+            }
+            value = frames(static_cast<int64_t>(std::ceil(seconds * fps - 1e-9)));
+        } else if (cmd == "until") {
+            value = expect(c, true);
+        } else if (cmd == "expect") {
+            value = expect(c, false);
+        } else if (cmd == "find") {
+            if (c.size() != 2) {
+                throw std::runtime_error("find OBJECT");
+            }
+            value = Answer::array();
+            for (Object* o : matches(c[1], false)) {
+                value.push_back(o->path());
+            }
+        } else if (cmd == "get") {
+            value = get(c);
+        } else if (cmd == "set") {
+            value = set(c);
+        } else if (cmd == "call") {
+            value = call(c);
+        } else if (cmd == "log") {
+            value = log();
+        } else if (cmd == "stats") {
+            value = stats();
+        } else if (cmd == "timescale") {
+            if (c.size() > 1) {
+                float scale = static_cast<float>(number(c[1], "the time scale"));
+                if (!(scale >= 0.0f)) {
+                    throw std::runtime_error("a time scale is 0 or more");
+                }
+                Time::setTimeScale(scale);
+            }
+            value = Time::timeScale();
+        } else if (cmd == "background") {
+            runtime_.setBackground(true);
+        } else if (cmd == "foreground") {
+            runtime_.setBackground(false);
+        } else if (cmd == "shot" || cmd == "draw") {
+            throw std::runtime_error(cmd + " needs the renderer, which this build does not have yet");
+        } else if (cmd == "tap" || cmd == "hold" || cmd == "release" || cmd == "down" || cmd == "move" ||
+                   cmd == "up" || cmd == "key" || cmd == "type" || cmd == "resize") {
+            throw std::runtime_error(cmd + " needs the input system, which this build does not have yet");
+        } else {
+            throw std::runtime_error("unknown command " + cmd);
+        }
+        return Answer{{"ok", true}, {"value", value}};
+    } catch (const std::exception& e) {
+        return Answer{{"ok", false}, {"error", e.what()}};
+    }
+}
+
+} // namespace playtest

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "engine/app/Runtime.h"
+#include "engine/core/Log.h"
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Component;
+class Object;
+} // namespace engine
+
+namespace playtest {
+
+class CommandLine;
+
+/// Answers the runner's commands against one running game (see docs/testing.md).
+class Playtest {
+public:
+    explicit Playtest(engine::Runtime& runtime);
+    ~Playtest();
+
+    /// Runs one command line; the answer is {"ok":true,"value":...} or {"ok":false,"error":"..."}.
+    /// Blank and comment lines answer nothing (nullopt).
+    std::optional<nlohmann::ordered_json> run(const std::string& line);
+
+    /// Counts heap allocations (the runner's operator new calls this).
+    static void countAllocation();
+
+private:
+    // The value of an answer, keys in the order written; errors are thrown as std::runtime_error.
+    using Answer = nlohmann::ordered_json;
+
+    Answer frames(int64_t count);
+    Answer get(const CommandLine& c);
+    Answer set(const CommandLine& c);
+    Answer call(const CommandLine& c);
+    Answer expect(const CommandLine& c, bool waiting);
+    Answer stats();
+    Answer log();
+
+    std::vector<engine::Object*> matches(const std::string& spec, bool preferActive) const;
+    engine::Object& object(const std::string& spec) const;
+    engine::Component& component(engine::Object& object, const std::string& className) const;
+    Answer query(const std::string& objectSpec, const std::string& member) const;
+    Answer summary(engine::Object& object) const;
+    void step();
+
+    engine::Runtime& runtime_;
+    engine::Log::SubscriberId logId_ = 0;
+    std::vector<engine::LogEntry> logs_;
+
+    struct FrameSample {
+        double frame, scripts, physics, draw;
+        uint64_t allocations;
+    };
+    std::vector<FrameSample> samples_;
+};
+
+} // namespace playtest
