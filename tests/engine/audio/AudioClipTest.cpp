@@ -1,5 +1,10 @@
 #include "engine/audio/AudioClip.h"
 
+#include "engine/core/World.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/Folders.h"
+#include "engine/scene/Resources.h"
+
 #include "../platform/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -185,4 +190,36 @@ TEST(AudioClip, FromSamplesRefusesBadShapesAndScrubsNonFiniteSamples)
     auto clip = AudioClip::fromSamples("x", {0.5f, NAN, INFINITY, 0.25f, 0.1f}, 2, 100);
     ASSERT_NE(clip, nullptr);
     EXPECT_EQ(clip->data()->samples, (std::vector<float>{0.5f, 0.0f, 0.0f, 0.25f}));
+}
+
+TEST(AudioClip, LoadsAsAResourceByName)
+{
+    World world;
+    TempFolder dir;
+    Resources::setFolder(dir.path());
+    files::createDirectories(dir / "audio");
+    auto bytes = wav(ramp(50), 1, 8000, 16);
+    ASSERT_TRUE(files::writeBytesAtomic(dir / "audio/step.wav", bytes));
+    auto* clip = Resources::load<AudioClip>("audio/step");
+    Resources::setFolder("");
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->samples(), 50);
+}
+
+TEST(AudioClip, TheGamesSoundsLoadAndPeakBelowMinusOneDecibel)
+{
+    const std::string folder = Folders::dataPath() + "/audio";
+    auto paths = files::listFiles(folder);
+    EXPECT_GE(paths.size(), 10u);
+    const float ceiling = std::pow(10.0f, -1.0f / 20.0f);
+    for (const std::string& name : paths) {
+        auto clip = AudioClip::load(name);
+        ASSERT_NE(clip, nullptr) << name;
+        float peak = 0.0f;
+        for (float s : clip->data()->samples) {
+            peak = std::max(peak, std::fabs(s));
+        }
+        EXPECT_LT(peak, ceiling) << name;
+        EXPECT_GT(peak, 0.05f) << name << " is all but silent";
+    }
 }
