@@ -42,6 +42,13 @@ void AudioListener::onEnable()
     World::current().service<Mixer>().addListener(*this);
 }
 
+AudioListener::~AudioListener()
+{
+    if (mixer_) {
+        mixer_->removeListener(*this);
+    }
+}
+
 void AudioListener::onDisable()
 {
     if (mixer_) {

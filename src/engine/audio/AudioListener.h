@@ -10,6 +10,8 @@ class Mixer;
 /// With several enabled, the last enabled listens; with none, the world's origin does.
 class AudioListener : public Component {
 public:
+    ~AudioListener() override;
+
     /// The master volume of every sound, 0..1; 1 at start.
     static float volume();
     /// Values are limited to 0..1; NaN is refused (logged) and the volume stays.

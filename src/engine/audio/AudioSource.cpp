@@ -203,6 +203,14 @@ void AudioSource::onEnable()
     }
 }
 
+AudioSource::~AudioSource()
+{
+    // A world torn down deletes its components without disabling them first.
+    if (mixer_) {
+        mixer_->remove(*this);
+    }
+}
+
 void AudioSource::onDisable()
 {
     stop();

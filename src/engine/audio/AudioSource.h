@@ -17,6 +17,8 @@ class Mixer;
 /// in the first frame at or after it. The time scale does not slow sounds down.
 class AudioSource : public Component {
 public:
+    ~AudioSource() override;
+
     Ref<AudioClip> clip;
     bool loop = false;
     /// Plays each time the source is enabled, the first time included. A script on the same object

@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -41,11 +45,28 @@ private:
     std::optional<std::string> old_;
 };
 
+// Mesa's GL driver keeps a few bytes until it is unloaded, which the leak checker takes for a leak of
+// ours: the window test's allocations are not checked for leaks (bad accesses still are).
+class DriverAllocations {
+public:
+#if defined(__SANITIZE_ADDRESS__)
+    DriverAllocations()
+    {
+        __lsan_disable();
+    }
+    ~DriverAllocations()
+    {
+        __lsan_enable();
+    }
+#endif
+};
+
 } // namespace
 
 // SDL opens its window on X11 or Wayland, and without a display on its off-screen driver (EGL).
 TEST(SdlPlatform, OpensAPhoneShapedWindowWithAnOpenGlContextAtScreenSize)
 {
+    [[maybe_unused]] DriverAllocations driver;
     LogCapture log;
     World world;
     WindowOptions options;
