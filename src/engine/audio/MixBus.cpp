@@ -14,14 +14,25 @@ constexpr float kLimiterCeiling = 0.98f;
 float sampleAt(const ClipData& clip, int64_t frame, int channel, bool loop)
 {
     int64_t frames = clip.frames();
-    if (frame >= frames) {
+    if (frame >= frames || frame < 0) {
         if (!loop || frames == 0) {
             return 0.0f;
         }
-        frame %= frames;
+        frame = (frame % frames + frames) % frames;
     }
     return clip
         .samples[static_cast<std::size_t>(frame * clip.channels + std::min(channel, clip.channels - 1))];
+}
+
+// Catmull-Rom through four neighbouring frames: far fewer mirror images above the clip's band than
+// a straight line between two, for little more work.
+float interpolate(const ClipData& clip, int64_t whole, float t, int channel, bool loop)
+{
+    float a = sampleAt(clip, whole - 1, channel, loop);
+    float b = sampleAt(clip, whole, channel, loop);
+    float c = sampleAt(clip, whole + 1, channel, loop);
+    float d = sampleAt(clip, whole + 2, channel, loop);
+    return b + 0.5f * t * (c - a + t * (2.0f * a - 5.0f * b + 4.0f * c - d + t * (3.0f * (b - c) + d - a)));
 }
 
 } // namespace
@@ -79,10 +90,8 @@ void MixBus::mixVoice(Voice& v, float* out, int frames)
         }
         auto whole = static_cast<int64_t>(v.cursor);
         float t = static_cast<float>(v.cursor - static_cast<double>(whole));
-        float left = sampleAt(clip, whole, 0, v.loop);
-        float right = sampleAt(clip, whole, 1, v.loop);
-        left += (sampleAt(clip, whole + 1, 0, v.loop) - left) * t;
-        right += (sampleAt(clip, whole + 1, 1, v.loop) - right) * t;
+        float left = interpolate(clip, whole, t, 0, v.loop);
+        float right = clip.channels == 1 ? left : interpolate(clip, whole, t, 1, v.loop);
         float gl = fromLeft + dl * static_cast<float>(i + 1);
         float gr = fromRight + dr * static_cast<float>(i + 1);
         out[2 * i] += left * gl;

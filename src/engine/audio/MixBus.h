@@ -28,7 +28,7 @@ struct Voice {
     float heardRight = 0.0f;
 };
 
-/// Mixes voices into interleaved stereo float at one frequency: linear resampling for the clip's
+/// Mixes voices into interleaved stereo float at one frequency: cubic resampling for the clip's
 /// frequency and pitch, gains ramped over each block so changes never click, and a soft limiter so
 /// the output never reaches full scale however many voices add up. Used on the sound card's thread;
 /// no allocation while rendering.
