@@ -65,16 +65,17 @@ AudioDevice::~AudioDevice()
     }
 }
 
-void AudioDevice::submit(std::vector<Voice> voices)
+std::vector<Voice> AudioDevice::submit(std::vector<Voice> voices)
 {
-    std::vector<Voice> old;
     {
         std::lock_guard lock(shared_->mutex);
-        old.swap(shared_->pending);
-        shared_->pending = std::move(voices);
+        voices.swap(shared_->pending);
         shared_->fresh = true;
     }
-    // `old` (the bus's previous list or an unheard one) is freed here, off the sound card's thread.
+    // What comes back (the bus's previous list, or one it never took) lets go of its clips here, off
+    // the sound card's thread.
+    voices.clear();
+    return voices;
 }
 
 void AudioDevice::callback(void* self, uint8_t* stream, int length)

@@ -18,8 +18,9 @@ public:
     AudioDevice& operator=(const AudioDevice&) = delete;
 
     int frequency() const { return bus_.frequency(); }
-    /// The voices to hear from now on. Main thread.
-    void submit(std::vector<Voice> voices);
+    /// The voices to hear from now on; gives back an emptied list to fill next time, so a steady
+    /// frame allocates nothing. Main thread.
+    std::vector<Voice> submit(std::vector<Voice> voices);
 
 private:
     struct Shared;

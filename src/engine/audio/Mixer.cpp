@@ -85,8 +85,9 @@ void Mixer::removeListener(AudioListener& listener)
 void Mixer::advance()
 {
     double now = Time::unscaledTime();
-    std::vector<AudioSource*> sources = sources_;
-    for (AudioSource* s : sources) {
+    // Advancing never adds or removes a source (a finished one-shot is destroyed at the frame's end).
+    for (std::size_t i = 0; i < sources_.size(); ++i) {
+        AudioSource* s = sources_[i];
         s->advance(now);
         if (s->oneShot_ && !s->playing_) {
             s->oneShot_ = false;
@@ -104,8 +105,8 @@ void Mixer::submit()
         right = listeners_.back()->transform().right();
     }
     float master = AudioListener::volume();
-    std::vector<audio::Voice> voices;
-    voices.reserve(sources_.size());
+    std::vector<audio::Voice>& voices = spare_;
+    voices.clear();
     for (AudioSource* s : sources_) {
         if (!s->playing_ || s->scheduled_ || !s->playedClip_) {
             continue;
@@ -135,7 +136,7 @@ void Mixer::submit()
         v.gainRight = gain * std::min(1.0f, 1.0f + pan);
         voices.push_back(std::move(v));
     }
-    device_->submit(std::move(voices));
+    spare_ = device_->submit(std::move(voices));
 }
 
 } // namespace engine

@@ -11,7 +11,8 @@ class World;
 
 namespace audio {
 class AudioDevice;
-}
+struct Voice;
+} // namespace audio
 
 /// The world's sound: steps every source's play position once a frame on the unscaled clock and,
 /// with a sound card, hands what is to be heard to it. Without one (tests, the runner, a machine
@@ -49,6 +50,7 @@ private:
     std::vector<AudioSource*> sources_;
     std::vector<AudioListener*> listeners_;
     std::unique_ptr<audio::AudioDevice> device_;
+    std::vector<audio::Voice> spare_; ///< A voice list to fill, handed back by the sound card.
 };
 
 } // namespace engine
