@@ -58,11 +58,11 @@ def envelope(n, attack, decay, sustain=0.0, release=0.0, hold=0.0):
     return out
 
 
-def partials(freq, seconds, spec, phase_rng=None, vibrato=0.0, vibrato_rate=5.0):
-    """Sum of sine partials: spec is a list of (ratio, gain, decay seconds)."""
+def partials(freq, seconds, layers, phase_rng=None, vibrato=0.0, vibrato_rate=5.0):
+    """Sum of sine partials: layers is a list of (ratio, gain, decay seconds)."""
     n = int(seconds * RATE)
     out = [0.0] * n
-    for ratio, gain, decay in spec:
+    for ratio, gain, decay in layers:
         f = freq * ratio
         if f >= RATE / 2:
             continue
@@ -179,8 +179,8 @@ BELL = [(1.0, 1.0, 0.9), (2.0, 0.35, 0.5), (2.76, 0.30, 0.35), (5.40, 0.14, 0.18
 
 
 def bell(freq, seconds, rng, decay_scale=1.0):
-    spec = [(r, g, d * decay_scale) for r, g, d in BELL]
-    body = partials(freq, seconds, spec, rng)
+    layers = [(r, g, d * decay_scale) for r, g, d in BELL]
+    body = partials(freq, seconds, layers, rng)
     strike = shaped(bandpass(noise(seconds, rng), freq * 3.0, 2.0), envelope(len(body), 0.001, 0.012))
     out = [b + 0.25 * s for b, s in zip(body, strike)]
     return shaped(out, envelope(len(out), 0.002, 10.0, 1.0, release=0.05))
