@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Synthesises the game's sounds into assets/audio/ as 16-bit mono WAV files.
+"""Synthesises the game's sounds into assets/resources/audio/ as 16-bit mono WAV files.
 
 Standard library only, and deterministic: every sound has its own seeded random source, so running
 the script again gives the same bytes. Every sound is layered partials or shaped noise under an
@@ -416,7 +416,7 @@ def write_wav(path, samples):
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--out", default=os.path.join(here, "..", "..", "assets", "audio"))
+    parser.add_argument("--out", default=os.path.join(here, "..", "..", "assets", "resources", "audio"))
     parser.add_argument("--only", nargs="*", help="names of the sounds to make (default: all)")
     args = parser.parse_args()
     os.makedirs(args.out, exist_ok=True)

@@ -208,7 +208,7 @@ TEST(AudioClip, LoadsAsAResourceByName)
 
 TEST(AudioClip, TheGamesSoundsLoadAndPeakBelowMinusOneDecibel)
 {
-    const std::string folder = Folders::dataPath() + "/audio";
+    const std::string folder = Folders::dataPath() + "/resources/audio";
     auto paths = files::listFiles(folder);
     EXPECT_GE(paths.size(), 10u);
     const float ceiling = std::pow(10.0f, -1.0f / 20.0f);
