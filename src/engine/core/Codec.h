@@ -23,6 +23,12 @@ struct IsVector<std::vector<T, A>> : std::true_type {
     using Element = T;
 };
 
+/// Whether T is a list of references (whose copies follow a copied tree).
+template <class T>
+inline constexpr bool IsRefVector = false;
+template <class T, class A>
+inline constexpr bool IsRefVector<std::vector<T, A>> = IsRef<T>::value;
+
 template <class T>
 concept ColorLike = requires(T c) {
     { c.r } -> std::convertible_to<float>;
@@ -269,7 +275,7 @@ void copyValue(T& to, const T& from, const RefRemap& remap)
         using Target = typename detail::IsRef<T>::Target;
         Instance* mapped = remap.map(from.get());
         to = T(dynamic_cast<Target*>(mapped));
-    } else if constexpr (detail::IsVector<T>::value && detail::IsRef<typename detail::IsVector<T>::Element>::value) {
+    } else if constexpr (detail::IsRefVector<T>) {
         to.clear();
         for (const auto& e : from) {
             typename detail::IsVector<T>::Element mapped;
