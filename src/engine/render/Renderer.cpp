@@ -171,6 +171,14 @@ void Renderer::updateVisibility()
 
 void Renderer::drawFrame()
 {
+    if (inDraw_) {
+        return;
+    }
+    struct Guard {
+        bool& flag;
+        explicit Guard(bool& f) : flag(f) { flag = true; }
+        ~Guard() { flag = false; }
+    } guard(inDraw_);
     auto started = std::chrono::steady_clock::now();
     if (window_) {
         gpu::setExternalContext(true);

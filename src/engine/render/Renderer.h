@@ -94,6 +94,7 @@ private:
     bool drawing_ = false;
     bool requested_ = false;
     bool window_ = false;
+    bool inDraw_ = false; ///< Reads from post-render hooks must not draw again.
     int64_t drawnFrame_ = -1;
     int64_t readFrame_ = -1;
     std::vector<uint8_t> pixels_;

@@ -55,7 +55,7 @@ void Shape::reflect(Type<Shape>& type) { type.field("color", &Shape::color).meth
 Shape::~Shape()
 {
     if (built_) {
-        release(typeid(*this), built_);
+        release(*builtType_, built_);
     }
 }
 
@@ -97,6 +97,7 @@ void Shape::rebuild()
         release(type, built_);
     }
     built_ = f;
+    builtType_ = &typeid(*this);
     mesh_ = entry.mesh;
     if (auto* r = object().getComponent<MeshRenderer>()) {
         r->mesh = mesh_;

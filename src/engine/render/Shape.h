@@ -5,6 +5,7 @@
 #include "engine/core/Ref.h"
 
 #include <cstdint>
+#include <typeinfo>
 
 namespace engine {
 
@@ -40,6 +41,7 @@ private:
     void rebuild();
 
     uint64_t built_ = 0;
+    const std::type_info* builtType_ = nullptr; ///< Read in the destructor, where typeid(*this) is Shape.
     Ref<Mesh> mesh_;
 };
 

@@ -555,7 +555,6 @@ void Renderer::Device::drawFullScreen()
     glBindVertexArray(fullScreenVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     stats->drawCalls += 1;
-    stats->triangles += 1;
 }
 
 void Renderer::Device::drawLines(const Matrix4x4& viewProj)
