@@ -5,6 +5,8 @@
 #include "engine/core/Geometry.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/render/PostProcessProfile.h"
+#include "engine/render/RenderTexture.h"
 
 #include <array>
 #include <cstdint>
@@ -12,9 +14,6 @@
 #include <vector>
 
 namespace engine {
-
-class PostProcessProfile;
-class RenderTexture;
 
 /// What a camera does to its target before drawing.
 enum class CameraClearFlags {

@@ -3,14 +3,13 @@
 #include "engine/core/Component.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 
 #include <cstdint>
 #include <vector>
 
 namespace engine {
-
-class Material;
-class Mesh;
 
 /// Draws a mesh with one material per sub-mesh (the last material serves the rest). Without a
 /// material it draws with the default lit one. Scripts on its object get visibility notices.

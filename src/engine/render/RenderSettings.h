@@ -2,11 +2,11 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Ref.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
 
 namespace engine {
 
-class Light;
-class Material;
 class Scene;
 template <class T>
 class Type;

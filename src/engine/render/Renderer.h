@@ -26,7 +26,11 @@ struct RenderStats {
     int triangles = 0;
     int visibleRenderers = 0; ///< Summed over cameras.
     double drawMilliseconds = 0.0;   ///< Wall time of the whole frame's drawing, GPU finish included.
-    double submitMilliseconds = 0.0; ///< CPU time to build, sort and submit the frame's draw calls.
+    /// Wall time of the cameras' passes on the calling thread: building the draw lists and the GL
+    /// calls (a software GL such as llvmpipe does its vertex work inside those calls).
+    double submitMilliseconds = 0.0;
+    /// The CPU part of that alone: culling, sorting, batching and packing instance data.
+    double buildMilliseconds = 0.0;
 };
 
 /// The world's renderer (`World::current().service<Renderer>()`). Each frame's render phase keeps

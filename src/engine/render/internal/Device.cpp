@@ -23,6 +23,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 namespace engine {
 
@@ -31,6 +32,14 @@ namespace {
 constexpr int kShadowUnit = 7;
 constexpr float kShadowBackExtent = 80.0f; ///< Metres behind the fitted box that still cast into it.
 constexpr int kMaxPointLights = 4;
+
+/// Adds the wall time of a scope to a figure, in milliseconds.
+struct ScopeTimer {
+    double& into;
+    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    explicit ScopeTimer(double& total) : into(total) {}
+    ~ScopeTimer() { into += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(); }
+};
 
 // The C++ twin of the shaders' Frame block (std140: every member a vec4 or mat4).
 struct FrameBlock {
@@ -333,14 +342,17 @@ void Renderer::Device::submit(const std::vector<const Item*>& group, GLuint prog
     if (count == 0) {
         return;
     }
-    instanceData.resize(group.size() * 25);
-    float* out = instanceData.data();
-    for (const Item* item : group) {
-        const Matrix4x4& m = item->renderer->transform().localToWorldMatrix();
-        std::memcpy(out, &m[0][0], 16 * sizeof(float));
-        glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(m)));
-        std::memcpy(out + 16, &n[0][0], 9 * sizeof(float));
-        out += 25;
+    {
+        ScopeTimer timer(stats->buildMilliseconds);
+        instanceData.resize(group.size() * 25);
+        float* out = instanceData.data();
+        for (const Item* item : group) {
+            const Matrix4x4& m = item->renderer->transform().localToWorldMatrix();
+            std::memcpy(out, &m[0][0], 16 * sizeof(float));
+            glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(m)));
+            std::memcpy(out + 16, &n[0][0], 9 * sizeof(float));
+            out += 25;
+        }
     }
     glBindVertexArray(vao);
     glBindBuffer(GL_ARRAY_BUFFER, mesh->instanceBuffer());
@@ -358,6 +370,7 @@ void Renderer::Device::drawItems(std::vector<Item>& items, bool opaque)
     if (items.empty()) {
         return;
     }
+    std::optional<ScopeTimer> timer(std::in_place, stats->buildMilliseconds);
     if (opaque) {
         std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
             if (a.queue != b.queue) return a.queue < b.queue;
@@ -374,6 +387,7 @@ void Renderer::Device::drawItems(std::vector<Item>& items, bool opaque)
             return a.distance > b.distance;
         });
     }
+    timer.reset();
     std::vector<const Item*> group;
     auto sameBatch = [opaque](const Item& a, const Item& b) {
         return opaque && a.material == b.material && a.mesh == b.mesh && a.subMesh == b.subMesh &&
@@ -496,6 +510,7 @@ bool Renderer::Device::renderShadowMap(const Scene& frame, Camera& camera, Light
     }
 
     std::vector<Item> casters;
+    std::optional<ScopeTimer> timer(std::in_place, stats->buildMilliseconds);
     for (MeshRenderer* r : *frame.renderers) {
         if (!r->castShadows || !r->isActiveAndEnabled() || !r->mesh) {
             continue;
@@ -520,6 +535,7 @@ bool Renderer::Device::renderShadowMap(const Scene& frame, Camera& camera, Light
         if (a.mesh != b.mesh) return a.mesh->id().index < b.mesh->id().index;
         return a.subMesh < b.subMesh;
     });
+    timer.reset();
 
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
     glViewport(0, 0, size, size);
@@ -587,6 +603,7 @@ void Renderer::Device::drawLines(const Matrix4x4& viewProj)
 
 void Renderer::Device::drawCamera(const Scene& frame, Camera& camera, GLuint fbo, const Rect& viewport, bool toScreen)
 {
+    ScopeTimer wholeCamera(stats->submitMilliseconds);
     const RenderSettings& settings = *frame.settings;
     view = camera.worldToCameraMatrix();
     proj = camera.projectionMatrix();
@@ -648,7 +665,7 @@ void Renderer::Device::drawCamera(const Scene& frame, Camera& camera, GLuint fbo
     glBindTexture(GL_TEXTURE_2D, shadowTexture);
     glActiveTexture(GL_TEXTURE0);
 
-    auto cpuStart = std::chrono::steady_clock::now();
+    std::optional<ScopeTimer> collecting(std::in_place, stats->buildMilliseconds);
     std::vector<Item> opaque;
     std::vector<Item> transparent;
     for (MeshRenderer* r : *frame.renderers) {
@@ -689,6 +706,8 @@ void Renderer::Device::drawCamera(const Scene& frame, Camera& camera, GLuint fbo
             (item.queue < 2500 ? opaque : transparent).push_back(item);
         }
     }
+
+    collecting.reset();
 
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glViewport(static_cast<GLint>(viewport.x), static_cast<GLint>(viewport.y), static_cast<GLsizei>(viewport.width),
@@ -737,8 +756,6 @@ void Renderer::Device::drawCamera(const Scene& frame, Camera& camera, GLuint fbo
         drawLines(viewProj);
     }
     glDisable(GL_SCISSOR_TEST);
-    stats->submitMilliseconds +=
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - cpuStart).count();
 }
 
 void Renderer::Device::drawFrame(const Scene& frame, RenderStats& out)
@@ -748,6 +765,7 @@ void Renderer::Device::drawFrame(const Scene& frame, RenderStats& out)
     out.triangles = 0;
     out.visibleRenderers = 0;
     out.submitMilliseconds = 0.0;
+    out.buildMilliseconds = 0.0;
     const QualityLevel& q = QualitySettings::current();
     int width = Screen::width();
     int height = Screen::height();
