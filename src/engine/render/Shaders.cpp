@@ -293,8 +293,10 @@ void main()
     vec4 far = u_InvViewProj * vec4(v_Ndc, 1.0, 1.0);
     vec3 dir = normalize(far.xyz / far.w - u_CameraPos.xyz);
     float y = dir.y;
-    vec3 c = y >= 0.0 ? mix(_HorizonColor.rgb, _TopColor.rgb, pow(y, max(_Exponent, 0.01)))
-                      : mix(_HorizonColor.rgb, _GroundColor.rgb, pow(-y, max(_Exponent, 0.01) * 0.5));
+    // Both blends ease out of the horizon, so no line shows where they meet.
+    float up = pow(smoothstep(-0.03, 1.0, y), max(_Exponent, 0.01));
+    float down = smoothstep(0.0, 0.4, -y);
+    vec3 c = mix(mix(_HorizonColor.rgb, _TopColor.rgb, up), _GroundColor.rgb, down * down);
     if (u_SunDir.w > 0.5) {
         float s = max(dot(dir, u_SunDir.xyz), 0.0);
         c += u_SunColor.rgb * (pow(s, 24.0) * 0.25 + pow(s, 400.0) * 0.6) * _SunGlow;

@@ -338,7 +338,12 @@ void TurfLip::build(MeshBuilder& b) const
         hem.push_back(at(grow(p, overhang * 0.55f - hang * 0.25f), -hang));
         inner.push_back(at(grow(p, -0.05f - hang * 0.3f), -hang));
     }
-    cap(b, top, shadeVariant(color, random, 0.02f), Vector3(0.0f, -1.0f, 0.0f));
+    // The top as a low fan of facets around a slightly raised middle, each its own shade.
+    Vector3 middle(0.0f, thickness + std::min(r * 0.015f, 0.08f), 0.0f);
+    for (std::size_t k = 0; k < top.size(); ++k) {
+        b.face({top[k], top[(k + 1) % top.size()], middle}, shadeVariant(color, random, 0.035f),
+               Vector3(0.0f, -1.0f, 0.0f));
+    }
     Color side = color * 0.9f;
     side.a = 1.0f;
     Color under = color * 0.7f;

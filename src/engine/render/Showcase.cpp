@@ -17,7 +17,7 @@ namespace {
 // The showcase's palette: a late-morning sky over a sea of cloud.
 const Color kRock{0.62f, 0.5f, 0.42f, 1.0f};
 const Color kRockTop{0.5f, 0.4f, 0.32f, 1.0f};
-const Color kGrass{0.46f, 0.74f, 0.36f, 1.0f};
+const Color kGrass{0.44f, 0.7f, 0.34f, 1.0f};
 const Color kPine{0.24f, 0.55f, 0.42f, 1.0f};
 const Color kLeaf{0.52f, 0.78f, 0.34f, 1.0f};
 const Color kWood{0.78f, 0.58f, 0.38f, 1.0f};
@@ -176,9 +176,9 @@ Object* buildShowcaseScene()
     sun->shadowStrength = 0.85f;
     settings.sun = sun;
 
-    Object* cameraObject = child(root, "Main Camera", Vector3(-3.5f, 5.2f, -13.0f));
+    Object* cameraObject = child(root, "Main Camera", Vector3(-7.5f, 4.2f, -14.5f));
     cameraObject->setTag("MainCamera");
-    cameraObject->transform().lookAt(Vector3(1.5f, 0.6f, 2.0f));
+    cameraObject->transform().lookAt(Vector3(2.4f, -0.4f, 3.5f));
     auto* camera = cameraObject->addComponent<Camera>();
     camera->fieldOfView = 50.0f;
     camera->nearClipPlane = 0.2f;
@@ -193,7 +193,8 @@ Object* buildShowcaseScene()
     Object* home = island(root, "home", Vector3(0.0f, 0.0f, 0.0f), 6.0f, 7.5f, 9, 3);
     tree(home, Vector3(-3.2f, 0.3f, 2.6f), TreeStyle::Pine, 3.4f, 1);
     tree(home, Vector3(-4.2f, 0.3f, 0.4f), TreeStyle::Pine, 2.6f, 2);
-    tree(home, Vector3(2.6f, 0.3f, 3.6f), TreeStyle::Round, 2.8f, 3);
+    tree(home, Vector3(-0.6f, 0.3f, 4.4f), TreeStyle::Round, 2.8f, 3);
+    tree(home, Vector3(4.3f, 0.3f, -1.6f), TreeStyle::Round, 2.0f, 4);
     tufts(home, {Vector3(-1.5f, 0.3f, -2.4f), Vector3(1.2f, 0.3f, -3.1f), Vector3(3.4f, 0.3f, -0.8f),
                  Vector3(-2.6f, 0.3f, -0.8f), Vector3(0.4f, 0.3f, 3.9f), Vector3(-0.7f, 0.3f, -4.2f)});
     {
@@ -206,18 +207,39 @@ Object* buildShowcaseScene()
         step->bevel = 0.1f;
         step->color = kStone * 0.95f;
         step->color.a = 1.0f;
-        auto* crate = shape<BevelBox>(home, "crate", Vector3(-1.2f, 0.75f, -1.4f), Vector3(0.0f, 25.0f, 0.0f));
+        auto* crate = shape<BevelBox>(home, "crate", Vector3(-3.1f, 0.75f, -2.5f), Vector3(0.0f, 25.0f, 0.0f));
         crate->size = Vector3(0.9f, 0.9f, 0.9f);
         crate->bevel = 0.08f;
         crate->color = kWorkable;
-        auto* handle = shape<Cylinder>(home, "handle", Vector3(1.6f, 2.55f, 1.2f), Vector3(0.0f, 0.0f, 90.0f));
-        handle->radius = 0.09f;
-        handle->height = 1.2f;
+        // A handle on the block's face, for the hands.
+        auto* handle = shape<Cylinder>(home, "handle", Vector3(0.85f, 1.9f, 0.05f), Vector3(0.0f, 12.0f, 90.0f));
+        handle->radius = 0.07f;
+        handle->height = 0.8f;
         handle->color = kWorkable;
+        for (float end : {-0.36f, 0.36f}) {
+            auto* peg = shape<Cylinder>(home, "peg", Vector3(0.85f + end * 0.98f, 1.9f, 0.05f + end * 0.21f + 0.1f),
+                                        Vector3(90.0f, 12.0f, 0.0f));
+            peg->radius = 0.05f;
+            peg->height = 0.2f;
+            peg->color = kWorkable * 0.8f;
+            peg->color.a = 1.0f;
+        }
+        // Pebbles.
+        const Vector3 pebbles[] = {{2.9f, 0.38f, -2.2f}, {-2.2f, 0.36f, -3.0f}, {3.6f, 0.36f, 1.9f}};
+        uint32_t seed = 71;
+        for (const Vector3& p : pebbles) {
+            auto* pebble = shape<Sphere>(home, "pebble", p);
+            pebble->radius = 0.22f;
+            pebble->subdivisions = 0;
+            pebble->squash = Vector3(1.2f, 0.6f, 1.0f);
+            pebble->seed = seed++;
+            pebble->color = kStone * 0.9f;
+            pebble->color.a = 1.0f;
+        }
     }
     {
         // The climber stand-in: a chunky body, a head and two big hands.
-        Object* climber = child(home, "climber", Vector3(-0.9f, 0.3f, 0.3f), Vector3(0.0f, 160.0f, 0.0f));
+        Object* climber = child(home, "climber", Vector3(-1.3f, 0.3f, -0.6f), Vector3(0.0f, 215.0f, 0.0f));
         auto* body = shape<Capsule>(climber, "body", Vector3(0.0f, 0.75f, 0.0f));
         body->radius = 0.34f;
         body->height = 1.1f;
@@ -228,8 +250,14 @@ Object* buildShowcaseScene()
         head->subdivisions = 2;
         head->color = Color(1.0f, 0.86f, 0.72f);
         for (float side : {-1.0f, 1.0f}) {
-            auto* hand = shape<Sphere>(climber, "hand", Vector3(side * 0.52f, 0.85f, 0.1f));
-            hand->radius = 0.16f;
+            auto* eye = shape<Sphere>(climber, "eye", Vector3(side * 0.11f, 1.6f, 0.26f));
+            eye->radius = 0.055f;
+            eye->subdivisions = 1;
+            eye->color = Color(0.16f, 0.14f, 0.2f);
+        }
+        for (float side : {-1.0f, 1.0f}) {
+            auto* hand = shape<Sphere>(climber, "hand", Vector3(side * 0.5f, 0.95f, 0.18f));
+            hand->radius = 0.17f;
             hand->subdivisions = 1;
             hand->color = Color(1.0f, 0.86f, 0.72f);
             auto* foot = shape<Capsule>(climber, "foot", Vector3(side * 0.17f, 0.12f, 0.06f), Vector3(90.0f, 0.0f, 0.0f));
@@ -260,11 +288,15 @@ Object* buildShowcaseScene()
     island(root, "far2", Vector3(30.0f, -3.0f, 55.0f), 7.0f, 9.0f, 9, 12);
     island(root, "far3", Vector3(-8.0f, 9.0f, 80.0f), 6.0f, 8.0f, 7, 13);
     Object* clouds = child(root, "clouds", Vector3(0.0f));
-    cloud(clouds, Vector3(-14.0f, -9.0f, 14.0f), 4.0f, 21);
-    cloud(clouds, Vector3(8.0f, -11.0f, 24.0f), 5.0f, 31);
-    cloud(clouds, Vector3(26.0f, -6.0f, 36.0f), 4.5f, 41);
-    cloud(clouds, Vector3(-30.0f, -4.0f, 60.0f), 6.0f, 51);
-    cloud(clouds, Vector3(4.0f, -14.0f, -2.0f), 3.5f, 61);
+    cloud(clouds, Vector3(-12.0f, -7.5f, 6.0f), 3.2f, 81);
+    cloud(clouds, Vector3(17.0f, -6.5f, -2.0f), 2.8f, 91);
+    cloud(clouds, Vector3(4.0f, -9.0f, 16.0f), 3.6f, 101);
+    cloud(clouds, Vector3(-18.0f, -10.0f, 18.0f), 4.0f, 21);
+    cloud(clouds, Vector3(8.0f, -13.0f, 26.0f), 5.0f, 31);
+    cloud(clouds, Vector3(28.0f, -8.0f, 38.0f), 4.5f, 41);
+    cloud(clouds, Vector3(-34.0f, -5.0f, 62.0f), 6.0f, 51);
+    cloud(clouds, Vector3(6.0f, -16.0f, 2.0f), 3.5f, 61);
+    cloud(clouds, Vector3(22.0f, -12.0f, 10.0f), 3.0f, 71);
     return root;
 }
 
