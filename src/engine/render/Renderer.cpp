@@ -180,17 +180,8 @@ void Renderer::drawFrame()
         ~Guard() { flag = false; }
     } guard(inDraw_);
     auto started = std::chrono::steady_clock::now();
-    if (window_) {
-        gpu::setExternalContext(true);
-    } else if (!gpu::ensureHeadlessContext()) {
+    if (!ensureDevice()) {
         return;
-    }
-    if (!device_) {
-        device_ = std::make_unique<Device>();
-        if (!device_->init()) {
-            device_.reset();
-            return;
-        }
     }
     for (ParticleSystem* p : particles_) {
         if (p->isActiveAndEnabled()) {
@@ -208,6 +199,40 @@ void Renderer::drawFrame()
     readFrame_ = -1;
     stats_.drawMilliseconds =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+}
+
+bool Renderer::ensureDevice()
+{
+    if (window_) {
+        gpu::setExternalContext(true);
+    } else if (!gpu::ensureHeadlessContext()) {
+        return false;
+    }
+    if (!device_) {
+        device_ = std::make_unique<Device>();
+        if (!device_->init()) {
+            device_.reset();
+            return false;
+        }
+    }
+    return true;
+}
+
+void Renderer::blit(Texture* source, RenderTexture* destination, Material* material, const Vector2& scale,
+                    const Vector2& offset)
+{
+    if (ensureDevice()) {
+        device_->blit(source, destination, material, scale, offset, window_);
+        readFrame_ = -1;
+    }
+}
+
+void Renderer::clearActiveTarget(bool depth, bool colour, const Color& background)
+{
+    if (ensureDevice()) {
+        device_->clear(RenderTexture::active(), window_, depth, colour, background);
+        readFrame_ = -1;
+    }
 }
 
 const std::vector<uint8_t>& Renderer::readPixels()
@@ -249,15 +274,8 @@ std::vector<Color32> Renderer::readActiveTarget(int x, int y, int width, int hei
     if (!RenderTexture::active() && (drawnFrame_ != Time::frameCount() || !device_)) {
         drawFrame();
     }
-    if (!device_ && !window_ && !gpu::ensureHeadlessContext()) {
+    if (!ensureDevice()) {
         return {};
-    }
-    if (!device_) {
-        device_ = std::make_unique<Device>();
-        if (!device_->init()) {
-            device_.reset();
-            return {};
-        }
     }
     return device_->readTarget(RenderTexture::active(), window_, x, y, width, height);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Instance.h"
+#include "engine/core/Math.h"
 
 #include <cstdint>
 #include <memory>
@@ -13,6 +14,9 @@ namespace engine {
 
 class Camera;
 class Light;
+class Material;
+class RenderTexture;
+class Texture;
 class MeshRenderer;
 class ParticleSystem;
 class Scene;
@@ -86,11 +90,17 @@ public:
 
     /// Pixels of the active render target (the screen image when none), bottom row first.
     std::vector<Color32> readActiveTarget(int x, int y, int width, int height);
+    /// Graphics::blit and Graphics::clear.
+    void blit(Texture* source, RenderTexture* destination, Material* material, const Vector2& scale,
+              const Vector2& offset);
+    void clearActiveTarget(bool depth, bool colour, const Color& background);
 
     struct Device;
 
 private:
     void renderPhase();
+    /// The GL context and the device, made when missing; false when there can be none.
+    bool ensureDevice();
     void updateVisibility();
     void stepParticles();
 

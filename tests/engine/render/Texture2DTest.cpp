@@ -1,6 +1,8 @@
 #include "RenderFixture.h"
 
+#include "engine/render/Graphics.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 
 using namespace engine;
@@ -94,4 +96,40 @@ TEST_F(RenderTest, TemporaryRenderTexturesAreReused)
     EXPECT_NE(c, b) << "one in use is not handed out again";
     RenderTexture::releaseTemporary(b);
     RenderTexture::releaseTemporary(c);
+}
+
+TEST_F(RenderTest, BlitCopiesWithScaleAndOffsetAndClearsTargets)
+{
+    auto* source = new Texture2D(2, 1);
+    source->setFilterMode(FilterMode::Point);
+    source->setWrapMode(TextureWrapMode::Clamp);
+    source->setPixel32(0, 0, Color32(255, 0, 0, 255));
+    source->setPixel32(1, 0, Color32(0, 0, 255, 255));
+    source->apply();
+    RenderTexture* target = RenderTexture::getTemporary(8, 8);
+    Graphics::blit(source, target);
+    RenderTexture::setActive(target);
+    Texture2D read(8, 8);
+    read.readPixels(Rect{0.0f, 0.0f, 8.0f, 8.0f}, 0, 0);
+    EXPECT_EQ(read.getPixel32(1, 4), Color32(255, 0, 0, 255));
+    EXPECT_EQ(read.getPixel32(6, 4), Color32(0, 0, 255, 255));
+    // Mirrored left to right: scale -1, offset 1.
+    Graphics::blit(source, target, nullptr, Vector2(-1.0f, 1.0f), Vector2(1.0f, 0.0f));
+    read.readPixels(Rect{0.0f, 0.0f, 8.0f, 8.0f}, 0, 0);
+    EXPECT_EQ(read.getPixel32(1, 4), Color32(0, 0, 255, 255));
+    Graphics::clear(false, true, Color::green);
+    read.readPixels(Rect{0.0f, 0.0f, 8.0f, 8.0f}, 0, 0);
+    EXPECT_EQ(read.getPixel32(3, 3), Color32(0, 255, 0, 255));
+    RenderTexture::setActive(nullptr);
+    RenderTexture::releaseTemporary(target);
+}
+
+TEST_F(RenderTest, SpriteKeepsItsRectInsideItsTexture)
+{
+    Texture2D t(64, 32);
+    Sprite s(&t, Rect{32.0f, 0.0f, 64.0f, 16.0f}, Vector2(0.0f), 16.0f);
+    EXPECT_EQ(s.rect(), (Rect{32.0f, 0.0f, 32.0f, 16.0f}));
+    EXPECT_EQ(s.textureRect(), (Rect{0.5f, 0.0f, 0.5f, 0.5f}));
+    EXPECT_EQ(s.bounds().min(), Vector3(0.0f));
+    EXPECT_EQ(s.bounds().max(), Vector3(2.0f, 1.0f, 0.0f));
 }

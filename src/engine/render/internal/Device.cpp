@@ -97,6 +97,8 @@ bool boxInFrustum(const std::array<Plane, 6>& planes, const Bounds& box)
 
 } // namespace device
 
+std::size_t Renderer::Device::frameBlockSize() { return sizeof(FrameBlock); }
+
 // --- programs and targets ---
 
 GLint Renderer::Device::Program::location(const std::string& name)

@@ -55,10 +55,17 @@ struct Renderer::Device {
     };
 
     ~Device();
+    /// Bytes of the shaders' per-frame block.
+    static std::size_t frameBlockSize();
     bool init();
     void drawFrame(const Scene& scene, RenderStats& stats);
     void readOutput(bool window, std::vector<uint8_t>& pixels);
     std::vector<Color32> readTarget(RenderTexture* texture, bool window, int x, int y, int w, int h);
+    void blit(Texture* source, RenderTexture* destination, Material* material, const Vector2& scale,
+              const Vector2& offset, bool window);
+    void clear(RenderTexture* target, bool window, bool depth, bool colour, const Color& background);
+    /// The framebuffer and size of a render texture, else of the screen image.
+    GLuint targetOf(RenderTexture* texture, bool window, int& width, int& height);
 
     // --- passes ---
     struct Item {
@@ -112,6 +119,8 @@ struct Renderer::Device {
     Target bloomB;
     Material* defaultMaterial = nullptr;
     Material* defaultSky = nullptr;
+    Material* copyMaterial = nullptr;
+    Mesh* screenQuad = nullptr;
     std::vector<float> instanceData;
     RenderStats* stats = nullptr;
     int maxSamples = 0;
