@@ -41,7 +41,7 @@ public:
 class Bloom : public PostProcessEffect {
 public:
     float threshold = 0.85f; ///< Brightness (0..1 per channel) where the glow starts.
-    float intensity = 0.6f;  ///< 0..4.
+    float intensity = 1.0f;  ///< 0..4.
     std::string_view typeName() const override { return "Bloom"; }
 };
 

@@ -199,7 +199,8 @@ void main()
 {
     vec3 c = texture(u_Source, v_UV).rgb;
     float b = max(c.r, max(c.g, c.b));
-    float k = max(b - u_Threshold, 0.0) / max(b, 1e-4);
+    // A soft knee below the threshold, so glows fade in rather than switch on.
+    float k = smoothstep(u_Threshold - 0.3, 1.0, b);
     o_Color = vec4(c * k, 1.0);
 }
 )";
