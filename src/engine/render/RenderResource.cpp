@@ -1,5 +1,8 @@
 #include "engine/render/RenderResource.h"
 
+#include "engine/core/World.h"
+#include "engine/render/Renderer.h"
+
 #include <vector>
 
 namespace engine {
@@ -11,7 +14,14 @@ std::vector<RenderResource*>& live()
 }
 } // namespace
 
-RenderResource::RenderResource() { live().push_back(this); }
+RenderResource::RenderResource()
+{
+    live().push_back(this);
+    // The world's renderer frees what is left when the world ends: make sure there is one.
+    if (World* world = World::currentOrNull()) {
+        world->service<Renderer>();
+    }
+}
 
 RenderResource::~RenderResource() { std::erase(live(), this); }
 

@@ -7,8 +7,8 @@
 namespace engine {
 
 /// A render asset made at run time (mesh, material, texture, sprite, render texture). Made with
-/// `new`, ended with `destroy` or `destroyImmediate`; whatever is still alive when the world's
-/// renderer goes is freed then.
+/// `new`, ended with `destroy` or `destroyImmediate`; whatever is still alive when the world ends
+/// (its renderer goes) is freed then.
 class RenderResource : public Instance {
 public:
     std::string name;

@@ -10,23 +10,13 @@
 namespace engine::gpu {
 namespace {
 
+// Kept until the process ends: terminating the display unloads the driver, which only makes its
+// allocations at exit unreadable to leak checkers.
 struct Headless {
     EGLDisplay display = EGL_NO_DISPLAY;
     EGLContext context = EGL_NO_CONTEXT;
     bool tried = false;
     bool ok = false;
-
-    ~Headless()
-    {
-        if (display != EGL_NO_DISPLAY) {
-            eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-            if (context != EGL_NO_CONTEXT) {
-                eglDestroyContext(display, context);
-            }
-            eglTerminate(display);
-            eglReleaseThread();
-        }
-    }
 };
 
 Headless& headless()
