@@ -5,10 +5,12 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/PostProcessProfile.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Shapes.h"
+#include "engine/render/TextMesh.h"
 
 namespace engine {
 
@@ -91,6 +93,15 @@ void tufts(Object* parent, std::initializer_list<Vector3> places)
 
 void cloud(Object* parent, const Vector3& at, float size, uint32_t seed)
 {
+    // Clouds glow a little from within, so their shaded sides stay soft.
+    static Ref<Material> soft;
+    if (!soft) {
+        auto* m = new Material("lit");
+        m->name = "Cloud";
+        m->setColor("_EmissionColor", Color(0.3f, 0.32f, 0.36f));
+        m->setFloat("_Glossiness", 0.0f);
+        soft = m;
+    }
     Object* bank = child(parent, "cloud", at);
     const Vector3 puffs[] = {{0.0f, 0.0f, 0.0f}, {1.1f, -0.15f, 0.3f}, {-1.0f, -0.2f, -0.2f}, {0.4f, 0.25f, -0.6f},
                              {-0.5f, 0.1f, 0.7f}};
@@ -101,6 +112,9 @@ void cloud(Object* parent, const Vector3& at, float size, uint32_t seed)
         s->subdivisions = 1;
         s->seed = seed++;
         s->color = kCloud;
+        auto* r = s->object().getComponent<MeshRenderer>();
+        r->setSharedMaterial(soft.get());
+        r->castShadows = false;
     }
 }
 
@@ -207,7 +221,7 @@ Object* buildShowcaseScene()
         step->bevel = 0.1f;
         step->color = kStone * 0.95f;
         step->color.a = 1.0f;
-        auto* crate = shape<BevelBox>(home, "crate", Vector3(-3.1f, 0.75f, -2.5f), Vector3(0.0f, 25.0f, 0.0f));
+        auto* crate = shape<BevelBox>(home, "crate", Vector3(0.9f, 0.75f, -3.3f), Vector3(0.0f, 25.0f, 0.0f));
         crate->size = Vector3(0.9f, 0.9f, 0.9f);
         crate->bevel = 0.08f;
         crate->color = kWorkable;
@@ -267,6 +281,28 @@ Object* buildShowcaseScene()
             foot->color = kClimber * 0.8f;
             foot->color.a = 1.0f;
         }
+    }
+
+    {
+        // A sign by the way up, facing the camera.
+        Object* sign = child(home, "sign", Vector3(-3.9f, 0.3f, -3.4f), Vector3(0.0f, 18.0f, 0.0f));
+        for (float side : {-1.0f, 1.0f}) {
+            auto* post = shape<Cylinder>(sign, "post", Vector3(side * 0.95f, 0.6f, 0.0f));
+            post->radius = 0.07f;
+            post->height = 1.2f;
+            post->sides = 6;
+            post->color = kWood * 0.8f;
+            post->color.a = 1.0f;
+        }
+        auto* board = shape<BevelBox>(sign, "board", Vector3(0.0f, 1.0f, -0.02f));
+        board->size = Vector3(2.3f, 0.55f, 0.08f);
+        board->bevel = 0.025f;
+        board->color = kWood;
+        Object* label = child(sign, "label", Vector3(0.0f, 1.0f, -0.075f));
+        auto* text = label->addComponent<TextMesh>();
+        text->setCharacterSize(0.33f);
+        text->setColor(Color(1.0f, 0.97f, 0.9f));
+        text->setText("HANDHOLD");
     }
 
     // A second island across a rope bridge, higher up.
