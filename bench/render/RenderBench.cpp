@@ -38,15 +38,21 @@ int buildBenchScene()
         float z = static_cast<float>(i / 20) - 9.5f;
         o->transform().setLocalPosition(Vector3(x, 0.0f, z));
         switch (i % 4) {
-        case 0: o->addComponent<Tuft>(); break;
-        case 1: o->addComponent<Tree>()->height = 1.5f; break;
+        case 0:
+            o->addComponent<Tuft>();
+            break;
+        case 1:
+            o->addComponent<Tree>()->height = 1.5f;
+            break;
         case 2: {
             auto* b = o->addComponent<BevelBox>();
             b->size = Vector3(0.5f);
             o->transform().setLocalPosition(Vector3(x, 0.25f, z));
             break;
         }
-        default: o->addComponent<Cylinder>()->height = 0.8f; break;
+        default:
+            o->addComponent<Cylinder>()->height = 0.8f;
+            break;
         }
     }
     return count;

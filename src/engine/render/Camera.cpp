@@ -32,8 +32,14 @@ void Camera::reflect(Type<Camera>& type)
         .property("aspect", &Camera::aspect);
 }
 
-void Camera::onEnable() { World::current().service<Renderer>().add(this); }
-void Camera::onDisable() { World::current().service<Renderer>().remove(this); }
+void Camera::onEnable()
+{
+    World::current().service<Renderer>().add(this);
+}
+void Camera::onDisable()
+{
+    World::current().service<Renderer>().remove(this);
+}
 
 Camera* Camera::main()
 {
@@ -45,7 +51,10 @@ Camera* Camera::main()
     return nullptr;
 }
 
-std::vector<Camera*> Camera::allCameras() { return World::current().service<Renderer>().cameras(); }
+std::vector<Camera*> Camera::allCameras()
+{
+    return World::current().service<Renderer>().cameras();
+}
 
 Vector2Int Camera::targetSize() const
 {

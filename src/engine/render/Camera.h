@@ -35,9 +35,9 @@ public:
     float nearClipPlane = 0.3f;         ///< Metres.
     float farClipPlane = 1000.0f;       ///< Metres.
     bool orthographic = false;
-    float orthographicSize = 5.0f; ///< Half the view's height in metres, when orthographic.
-    Rect rect{0.0f, 0.0f, 1.0f, 1.0f}; ///< Viewport as fractions of the target, from the bottom left.
-    Ref<RenderTexture> targetTexture;  ///< None: the screen.
+    float orthographicSize = 5.0f;          ///< Half the view's height in metres, when orthographic.
+    Rect rect{0.0f, 0.0f, 1.0f, 1.0f};      ///< Viewport as fractions of the target, from the bottom left.
+    Ref<RenderTexture> targetTexture;       ///< None: the screen.
     Ref<PostProcessProfile> postProcessing; ///< Effects on the screen image; none for a plain one.
 
     /// The first enabled camera tagged "MainCamera" on an active object, nullptr when none.

@@ -11,7 +11,8 @@ namespace engine {
 /// `seconds` of game time, or one drawn frame when 0.
 class DebugDraw {
 public:
-    static void line(const Vector3& from, const Vector3& to, const Color& color = Color::white, float seconds = 0.0f);
+    static void line(const Vector3& from, const Vector3& to, const Color& color = Color::white,
+                     float seconds = 0.0f);
     static void ray(const Vector3& from, const Vector3& direction, const Color& color = Color::white,
                     float seconds = 0.0f)
     {

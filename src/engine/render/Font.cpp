@@ -61,7 +61,8 @@ Font* Font::load(const std::string& path)
     }
     auto face = std::make_unique<Face>();
     face->bytes = std::move(*bytes);
-    if (FT_New_Memory_Face(lib, face->bytes.data(), static_cast<FT_Long>(face->bytes.size()), 0, &face->face) != 0 ||
+    if (FT_New_Memory_Face(lib, face->bytes.data(), static_cast<FT_Long>(face->bytes.size()), 0,
+                           &face->face) != 0 ||
         FT_Set_Pixel_Sizes(face->face, 0, kPixelsPerEm) != 0) {
         face->face = nullptr;
         Log::error("Font: not a font path=" + path);
@@ -103,8 +104,14 @@ Font* Font::defaultFont()
     return loaded.get();
 }
 
-Material* Font::material() const { return material_.get(); }
-Texture2D* Font::atlas() const { return atlas_.get(); }
+Material* Font::material() const
+{
+    return material_.get();
+}
+Texture2D* Font::atlas() const
+{
+    return atlas_.get();
+}
 
 const Font::Glyph* Font::glyph(uint32_t codePoint)
 {
@@ -147,9 +154,13 @@ const Font::Glyph* Font::glyph(uint32_t codePoint)
         }
         atlas->apply();
         float em = static_cast<float>(kPixelsPerEm);
-        g.uvMin = Vector2(static_cast<float>(shelfX_), static_cast<float>(shelfY_)) / static_cast<float>(kAtlasSize);
-        g.uvMax = Vector2(static_cast<float>(shelfX_ + w), static_cast<float>(shelfY_ + h)) / static_cast<float>(kAtlasSize);
-        g.offset = Vector2(static_cast<float>(face->glyph->bitmap_left), static_cast<float>(face->glyph->bitmap_top - h)) / em;
+        g.uvMin = Vector2(static_cast<float>(shelfX_), static_cast<float>(shelfY_)) /
+                  static_cast<float>(kAtlasSize);
+        g.uvMax = Vector2(static_cast<float>(shelfX_ + w), static_cast<float>(shelfY_ + h)) /
+                  static_cast<float>(kAtlasSize);
+        g.offset = Vector2(static_cast<float>(face->glyph->bitmap_left),
+                           static_cast<float>(face->glyph->bitmap_top - h)) /
+                   em;
         g.size = Vector2(static_cast<float>(w), static_cast<float>(h)) / em;
         shelfX_ += w + kPadding;
         shelfHeight_ = std::max(shelfHeight_, h);

@@ -19,10 +19,10 @@ class Texture2D;
 class Font : public RenderResource {
 public:
     struct Glyph {
-        Vector2 uvMin;   ///< Atlas corners, 0..1.
+        Vector2 uvMin; ///< Atlas corners, 0..1.
         Vector2 uvMax;
-        Vector2 offset;  ///< Bottom left of the glyph's box from the pen, in ems.
-        Vector2 size;    ///< In ems.
+        Vector2 offset;       ///< Bottom left of the glyph's box from the pen, in ems.
+        Vector2 size;         ///< In ems.
         float advance = 0.0f; ///< In ems.
     };
 

@@ -22,7 +22,13 @@ void Light::reflect(Type<Light>& type)
         .field("cullingMask", &Light::cullingMask);
 }
 
-void Light::onEnable() { World::current().service<Renderer>().add(this); }
-void Light::onDisable() { World::current().service<Renderer>().remove(this); }
+void Light::onEnable()
+{
+    World::current().service<Renderer>().add(this);
+}
+void Light::onDisable()
+{
+    World::current().service<Renderer>().remove(this);
+}
 
 } // namespace engine

@@ -16,12 +16,12 @@ class Light : public Component {
 public:
     LightType type = LightType::Directional;
     Color color = Color::white;
-    float intensity = 1.0f;                ///< Multiplies colour; 0..8.
-    float range = 10.0f;                   ///< Point lights: metres to where the light ends.
+    float intensity = 1.0f; ///< Multiplies colour; 0..8.
+    float range = 10.0f;    ///< Point lights: metres to where the light ends.
     LightShadows shadows = LightShadows::None;
-    float shadowStrength = 1.0f;           ///< 0 no darkening .. 1 full.
-    float shadowBias = 0.05f;              ///< Metres along the surface normal, against acne.
-    uint32_t cullingMask = 0xFFFFFFFFu;    ///< Bit n lights layer n.
+    float shadowStrength = 1.0f;        ///< 0 no darkening .. 1 full.
+    float shadowBias = 0.05f;           ///< Metres along the surface normal, against acne.
+    uint32_t cullingMask = 0xFFFFFFFFu; ///< Bit n lights layer n.
 
     static void reflect(Type<Light>& type);
 

@@ -47,9 +47,15 @@ void Material::setShader(std::string_view shaderName)
     version_ = gNextVersion++;
 }
 
-int Material::renderQueue() const { return renderQueue_ >= 0 ? renderQueue_ : shader_->renderQueue; }
+int Material::renderQueue() const
+{
+    return renderQueue_ >= 0 ? renderQueue_ : shader_->renderQueue;
+}
 
-bool Material::hasProperty(std::string_view name) const { return shader_->property(name) != nullptr; }
+bool Material::hasProperty(std::string_view name) const
+{
+    return shader_->property(name) != nullptr;
+}
 
 Material::Value* Material::find(std::string_view name)
 {
@@ -84,7 +90,10 @@ Material::Value& Material::slot(std::string_view name, ShaderPropertyType type)
     return values_.back();
 }
 
-void Material::setColor(std::string_view name, const Color& c) { slot(name, ShaderPropertyType::Color).color = c; }
+void Material::setColor(std::string_view name, const Color& c)
+{
+    slot(name, ShaderPropertyType::Color).color = c;
+}
 
 Color Material::getColor(std::string_view name) const
 {
@@ -97,7 +106,10 @@ Color Material::getColor(std::string_view name) const
     return Color::black;
 }
 
-void Material::setFloat(std::string_view name, float v) { slot(name, ShaderPropertyType::Float).number = v; }
+void Material::setFloat(std::string_view name, float v)
+{
+    slot(name, ShaderPropertyType::Float).number = v;
+}
 
 float Material::getFloat(std::string_view name) const
 {

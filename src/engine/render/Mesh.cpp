@@ -150,7 +150,8 @@ std::pair<std::size_t, int> Mesh::subMeshRange(int subMesh) const
     for (int i = 0; i < subMesh && i < subMeshCount(); ++i) {
         offset += subMeshes_[static_cast<std::size_t>(i)].size();
     }
-    int count = subMesh < subMeshCount() ? static_cast<int>(subMeshes_[static_cast<std::size_t>(subMesh)].size()) : 0;
+    int count =
+        subMesh < subMeshCount() ? static_cast<int>(subMeshes_[static_cast<std::size_t>(subMesh)].size()) : 0;
     return {offset * sizeof(uint32_t), count};
 }
 
@@ -171,13 +172,17 @@ unsigned Mesh::vertexArray()
         glBindBuffer(GL_ARRAY_BUFFER, vbo_);
         auto stride = static_cast<GLsizei>(sizeof(GpuVertex));
         glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, position)));
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(GpuVertex, position)));
         glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, normal)));
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(GpuVertex, normal)));
         glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, uv)));
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(GpuVertex, uv)));
         glEnableVertexAttribArray(3);
-        glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, color)));
+        glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                              reinterpret_cast<void*>(offsetof(GpuVertex, color)));
         // Per instance: the model matrix (4 columns) and the normal matrix (3 columns).
         glBindBuffer(GL_ARRAY_BUFFER, instances_);
         GLsizei instanceStride = 25 * sizeof(float);
@@ -189,8 +194,9 @@ unsigned Mesh::vertexArray()
         }
         for (int c = 0; c < 3; ++c) {
             glEnableVertexAttribArray(8 + c);
-            glVertexAttribPointer(8 + c, 3, GL_FLOAT, GL_FALSE, instanceStride,
-                                  reinterpret_cast<void*>((16 + static_cast<std::size_t>(c) * 3) * sizeof(float)));
+            glVertexAttribPointer(
+                8 + c, 3, GL_FLOAT, GL_FALSE, instanceStride,
+                reinterpret_cast<void*>((16 + static_cast<std::size_t>(c) * 3) * sizeof(float)));
             glVertexAttribDivisor(8 + c, 1);
         }
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
@@ -215,10 +221,11 @@ unsigned Mesh::vertexArray()
     }
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(GpuVertex)), data.data(), GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(GpuVertex)), data.data(),
                  GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+                 indices.data(), GL_STATIC_DRAW);
     uploaded_ = version_;
     return vao_;
 }

@@ -26,7 +26,10 @@ MeshRenderer::~MeshRenderer()
     }
 }
 
-void MeshRenderer::onEnable() { World::current().service<Renderer>().add(this); }
+void MeshRenderer::onEnable()
+{
+    World::current().service<Renderer>().add(this);
+}
 
 void MeshRenderer::onDisable()
 {
@@ -67,7 +70,10 @@ Material* MeshRenderer::ownCopy(std::size_t slot)
     return copy;
 }
 
-Material* MeshRenderer::material() { return ownCopy(0); }
+Material* MeshRenderer::material()
+{
+    return ownCopy(0);
+}
 
 std::vector<Material*> MeshRenderer::materials()
 {

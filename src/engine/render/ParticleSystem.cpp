@@ -75,8 +75,14 @@ void ParticleSystem::awake()
     }
 }
 
-void ParticleSystem::onEnable() { World::current().service<Renderer>().add(this); }
-void ParticleSystem::onDisable() { World::current().service<Renderer>().remove(this); }
+void ParticleSystem::onEnable()
+{
+    World::current().service<Renderer>().add(this);
+}
+void ParticleSystem::onDisable()
+{
+    World::current().service<Renderer>().remove(this);
+}
 
 void ParticleSystem::onDestroy()
 {
@@ -139,7 +145,8 @@ void ParticleSystem::spawn()
     }
     const Transform& t = transform();
     Vector2 disc = Random::insideUnitCircle() * radius;
-    float cosTheta = math::lerp(1.0f, std::cos(math::clamp(coneAngle, 0.0f, 180.0f) * math::kDegToRad), Random::value());
+    float cosTheta =
+        math::lerp(1.0f, std::cos(math::clamp(coneAngle, 0.0f, 180.0f) * math::kDegToRad), Random::value());
     float sinTheta = std::sqrt(std::max(0.0f, 1.0f - cosTheta * cosTheta));
     float phi = Random::range(0.0f, 2.0f * math::kPi);
     Vector3 local(sinTheta * std::cos(phi), cosTheta, sinTheta * std::sin(phi));

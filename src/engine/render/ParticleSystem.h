@@ -18,21 +18,21 @@ class Mesh;
 class ParticleSystem : public Component {
 public:
     // --- main ---
-    float duration = 2.0f;       ///< Seconds of one emission cycle.
-    bool loop = true;            ///< Writable while playing: cleared, the system ends after this cycle.
+    float duration = 2.0f; ///< Seconds of one emission cycle.
+    bool loop = true;      ///< Writable while playing: cleared, the system ends after this cycle.
     bool playOnAwake = true;
-    float startLifetime = 1.5f;  ///< Seconds each particle lives.
-    float startSpeed = 2.0f;     ///< Metres a second along the emission direction.
-    float startSize = 0.3f;      ///< Metres across.
+    float startLifetime = 1.5f; ///< Seconds each particle lives.
+    float startSpeed = 2.0f;    ///< Metres a second along the emission direction.
+    float startSize = 0.3f;     ///< Metres across.
     Color startColor = Color::white;
     Color endColor{1.0f, 1.0f, 1.0f, 0.0f}; ///< Colour at the end of a particle's life.
-    float endSizeScale = 1.5f;   ///< Size at death over size at birth.
-    float gravityModifier = 0.0f; ///< Times the world's 9.81 m/s^2 downwards.
+    float endSizeScale = 1.5f;              ///< Size at death over size at birth.
+    float gravityModifier = 0.0f;           ///< Times the world's 9.81 m/s^2 downwards.
     int maxParticles = 500;
     // --- emission and shape ---
-    float rateOverTime = 10.0f;  ///< Particles a second while emitting.
-    float coneAngle = 25.0f;     ///< Degrees from the object's up; 0 a straight jet, 90 a half sphere.
-    float radius = 0.1f;         ///< Metres around the object's position where particles start.
+    float rateOverTime = 10.0f; ///< Particles a second while emitting.
+    float coneAngle = 25.0f;    ///< Degrees from the object's up; 0 a straight jet, 90 a half sphere.
+    float radius = 0.1f;        ///< Metres around the object's position where particles start.
 
     /// Plays this system and those of its descendants.
     void play(bool withChildren = true);

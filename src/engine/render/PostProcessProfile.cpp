@@ -38,7 +38,8 @@ bool PostProcessProfile::isActive(std::string_view typeName) const
 
 void PostProcessProfile::reflect(Type<PostProcessProfile>& type)
 {
-    type.method("setActive", &PostProcessProfile::setActive).method("isActive", &PostProcessProfile::isActive);
+    type.method("setActive", &PostProcessProfile::setActive)
+        .method("isActive", &PostProcessProfile::isActive);
 }
 
 } // namespace engine

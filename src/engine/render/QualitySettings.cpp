@@ -28,10 +28,22 @@ std::vector<std::string> QualitySettings::names()
     return out;
 }
 
-int QualitySettings::count() { return static_cast<int>(levels().size()); }
-int QualitySettings::level() { return gLevel; }
-void QualitySettings::setLevel(int level) { gLevel = std::clamp(level, 0, count() - 1); }
-const QualityLevel& QualitySettings::current() { return levels()[static_cast<std::size_t>(gLevel)]; }
+int QualitySettings::count()
+{
+    return static_cast<int>(levels().size());
+}
+int QualitySettings::level()
+{
+    return gLevel;
+}
+void QualitySettings::setLevel(int level)
+{
+    gLevel = std::clamp(level, 0, count() - 1);
+}
+const QualityLevel& QualitySettings::current()
+{
+    return levels()[static_cast<std::size_t>(gLevel)];
+}
 QualityLevel& QualitySettings::settings(int level)
 {
     return levels()[static_cast<std::size_t>(std::clamp(level, 0, count() - 1))];

@@ -23,7 +23,10 @@ RenderResource::RenderResource()
     }
 }
 
-RenderResource::~RenderResource() { std::erase(live(), this); }
+RenderResource::~RenderResource()
+{
+    std::erase(live(), this);
+}
 
 void RenderResource::destroyAll()
 {

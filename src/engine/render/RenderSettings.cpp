@@ -32,9 +32,15 @@ void RenderSettings::reflect(Type<RenderSettings>& type)
         .field("sun", &RenderSettings::sun);
 }
 
-RenderSettings& RenderSettings::active() { return World::current().service<Renderer>().activeSettings(); }
+RenderSettings& RenderSettings::active()
+{
+    return World::current().service<Renderer>().activeSettings();
+}
 
-RenderSettings& RenderSettings::of(Scene& scene) { return World::current().service<Renderer>().settingsOf(&scene); }
+RenderSettings& RenderSettings::of(Scene& scene)
+{
+    return World::current().service<Renderer>().settingsOf(&scene);
+}
 
 namespace {
 
@@ -91,7 +97,8 @@ Material* readMaterial(const nlohmann::json& j)
         if (v.is_number()) {
             m->setFloat(it.key(), v.get<float>());
         } else if (v.is_array() && (v.size() == 3 || v.size() == 4)) {
-            Color c(v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v.size() == 4 ? v[3].get<float>() : 1.0f);
+            Color c(v[0].get<float>(), v[1].get<float>(), v[2].get<float>(),
+                    v.size() == 4 ? v[3].get<float>() : 1.0f);
             m->setColor(it.key(), c);
         }
     }

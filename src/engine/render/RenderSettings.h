@@ -22,7 +22,8 @@ struct RenderSettings {
     float fogDensity = 0.01f; ///< Per metre, for the exponential modes.
     float fogStart = 0.0f;    ///< Metres, linear mode.
     float fogEnd = 300.0f;    ///< Metres, linear mode.
-    Ref<Material> skybox;     ///< A "sky" material; none: cameras clearing to the sky use their background colour.
+    Ref<Material>
+        skybox; ///< A "sky" material; none: cameras clearing to the sky use their background colour.
     Color ambientSkyColor{0.54f, 0.62f, 0.74f, 1.0f};
     Color ambientEquatorColor{0.42f, 0.45f, 0.5f, 1.0f};
     Color ambientGroundColor{0.3f, 0.28f, 0.26f, 1.0f};

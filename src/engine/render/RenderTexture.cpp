@@ -54,7 +54,8 @@ RenderTexture* RenderTexture::getTemporary(int width, int height, int depthBits)
     height = std::max(height, 1);
     int depth = normalisedDepth(depthBits);
     for (PoolEntry& e : pool()) {
-        if (!e.inUse && e.texture->width() == width && e.texture->height() == height && e.texture->depth() == depth) {
+        if (!e.inUse && e.texture->width() == width && e.texture->height() == height &&
+            e.texture->depth() == depth) {
             e.inUse = true;
             return e.texture;
         }
@@ -78,10 +79,19 @@ void RenderTexture::releaseTemporary(RenderTexture* texture)
     }
 }
 
-RenderTexture* RenderTexture::active() { return gActive; }
-void RenderTexture::setActive(RenderTexture* texture) { gActive = texture; }
+RenderTexture* RenderTexture::active()
+{
+    return gActive;
+}
+void RenderTexture::setActive(RenderTexture* texture)
+{
+    gActive = texture;
+}
 
-bool RenderTexture::create() { return framebuffer() != 0; }
+bool RenderTexture::create()
+{
+    return framebuffer() != 0;
+}
 
 void RenderTexture::release()
 {
@@ -106,7 +116,8 @@ unsigned RenderTexture::framebuffer()
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour_, 0);
     if (depth_ > 0) {
-        GLenum format = depth_ == 16 ? GL_DEPTH_COMPONENT16 : (depth_ == 24 ? GL_DEPTH_COMPONENT24 : GL_DEPTH_COMPONENT32F);
+        GLenum format = depth_ == 16 ? GL_DEPTH_COMPONENT16
+                                     : (depth_ == 24 ? GL_DEPTH_COMPONENT24 : GL_DEPTH_COMPONENT32F);
         glGenRenderbuffers(1, &depthBuffer_);
         glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer_);
         glRenderbufferStorage(GL_RENDERBUFFER, format, width_, height_);

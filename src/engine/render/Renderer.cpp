@@ -28,8 +28,10 @@ namespace engine {
 
 Renderer::Renderer(World& world) : world_(world), sceneless_(std::make_unique<RenderSettings>())
 {
-    world.addHook(FramePhase::Update, [this] { stepParticles(); }, 100);
-    world.addHook(FramePhase::Render, [this] { renderPhase(); }, 0);
+    world.addHook(
+        FramePhase::Update, [this] { stepParticles(); }, 100);
+    world.addHook(
+        FramePhase::Render, [this] { renderPhase(); }, 0);
 }
 
 Renderer::~Renderer()
@@ -56,16 +58,46 @@ void addOnce(std::vector<T*>& list, T* item)
 }
 } // namespace
 
-void Renderer::add(Camera* c) { addOnce(cameras_, c); }
-void Renderer::remove(Camera* c) { std::erase(cameras_, c); }
-void Renderer::add(Light* l) { addOnce(lights_, l); }
-void Renderer::remove(Light* l) { std::erase(lights_, l); }
-void Renderer::add(MeshRenderer* r) { addOnce(renderers_, r); }
-void Renderer::remove(MeshRenderer* r) { std::erase(renderers_, r); }
-void Renderer::add(Shape* s) { addOnce(shapes_, s); }
-void Renderer::remove(Shape* s) { std::erase(shapes_, s); }
-void Renderer::add(ParticleSystem* p) { addOnce(particles_, p); }
-void Renderer::remove(ParticleSystem* p) { std::erase(particles_, p); }
+void Renderer::add(Camera* c)
+{
+    addOnce(cameras_, c);
+}
+void Renderer::remove(Camera* c)
+{
+    std::erase(cameras_, c);
+}
+void Renderer::add(Light* l)
+{
+    addOnce(lights_, l);
+}
+void Renderer::remove(Light* l)
+{
+    std::erase(lights_, l);
+}
+void Renderer::add(MeshRenderer* r)
+{
+    addOnce(renderers_, r);
+}
+void Renderer::remove(MeshRenderer* r)
+{
+    std::erase(renderers_, r);
+}
+void Renderer::add(Shape* s)
+{
+    addOnce(shapes_, s);
+}
+void Renderer::remove(Shape* s)
+{
+    std::erase(shapes_, s);
+}
+void Renderer::add(ParticleSystem* p)
+{
+    addOnce(particles_, p);
+}
+void Renderer::remove(ParticleSystem* p)
+{
+    std::erase(particles_, p);
+}
 
 std::vector<Camera*> Renderer::cameras() const
 {
@@ -95,7 +127,10 @@ RenderSettings& Renderer::settingsOf(Scene* scene)
     return *slot;
 }
 
-RenderSettings& Renderer::activeSettings() { return settingsOf(world_.activeScene()); }
+RenderSettings& Renderer::activeSettings()
+{
+    return settingsOf(world_.activeScene());
+}
 
 // --- frame ---
 

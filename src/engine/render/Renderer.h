@@ -28,8 +28,8 @@ struct RenderSettings;
 struct RenderStats {
     int drawCalls = 0;
     int triangles = 0;
-    int visibleRenderers = 0; ///< Summed over cameras.
-    double drawMilliseconds = 0.0;   ///< Wall time of the whole frame's drawing, GPU finish included.
+    int visibleRenderers = 0;      ///< Summed over cameras.
+    double drawMilliseconds = 0.0; ///< Wall time of the whole frame's drawing, GPU finish included.
     /// Wall time of the cameras' passes on the calling thread: building the draw lists and the GL
     /// calls (a software GL such as llvmpipe does its vertex work inside those calls).
     double submitMilliseconds = 0.0;

@@ -318,7 +318,10 @@ ShaderProperty texture(const char* name)
     return ShaderProperty{name, ShaderPropertyType::Texture, Color::white, 0.0f};
 }
 
-std::string header() { return std::string("#version 330 core\n") + kFrameBlock; }
+std::string header()
+{
+    return std::string("#version 330 core\n") + kFrameBlock;
+}
 
 std::vector<Shader> makeShaders()
 {
@@ -377,7 +380,8 @@ std::vector<Shader> makeShaders()
     sky.renderQueue = 1000;
     sky.writesDepth = false;
     sky.cullsBackFaces = false;
-    sky.properties = {colour("_TopColor", Color(0.36f, 0.58f, 0.86f)), colour("_HorizonColor", Color(0.86f, 0.9f, 0.93f)),
+    sky.properties = {colour("_TopColor", Color(0.36f, 0.58f, 0.86f)),
+                      colour("_HorizonColor", Color(0.86f, 0.9f, 0.93f)),
                       colour("_GroundColor", Color(0.62f, 0.66f, 0.7f)), number("_Exponent", 0.6f),
                       number("_SunGlow", 1.0f)};
     sky.vertexSource = header() + kSkyVertex;

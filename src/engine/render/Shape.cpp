@@ -50,7 +50,10 @@ void release(const std::type_index& type, uint64_t fingerprint)
 
 } // namespace
 
-void Shape::reflect(Type<Shape>& type) { type.field("color", &Shape::color).method("refresh", &Shape::refresh); }
+void Shape::reflect(Type<Shape>& type)
+{
+    type.field("color", &Shape::color).method("refresh", &Shape::refresh);
+}
 
 Shape::~Shape()
 {
@@ -67,8 +70,14 @@ void Shape::awake()
     rebuild();
 }
 
-void Shape::onEnable() { World::current().service<Renderer>().add(this); }
-void Shape::onDisable() { World::current().service<Renderer>().remove(this); }
+void Shape::onEnable()
+{
+    World::current().service<Renderer>().add(this);
+}
+void Shape::onDisable()
+{
+    World::current().service<Renderer>().remove(this);
+}
 
 void Shape::refresh()
 {

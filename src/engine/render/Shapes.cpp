@@ -71,8 +71,10 @@ void bevelledBox(MeshBuilder& b, Vector3 h, float bevel, const Color& color, Sha
         int u = (axis + 1) % 3;
         int v = (axis + 2) % 3;
         for (float s : {-1.0f, 1.0f}) {
-            b.face({shear(axisPoint(axis, s * h[axis], u, -in[u], -in[v])), shear(axisPoint(axis, s * h[axis], u, -in[u], in[v])),
-                    shear(axisPoint(axis, s * h[axis], u, in[u], in[v])), shear(axisPoint(axis, s * h[axis], u, in[u], -in[v]))},
+            b.face({shear(axisPoint(axis, s * h[axis], u, -in[u], -in[v])),
+                    shear(axisPoint(axis, s * h[axis], u, -in[u], in[v])),
+                    shear(axisPoint(axis, s * h[axis], u, in[u], in[v])),
+                    shear(axisPoint(axis, s * h[axis], u, in[u], -in[v]))},
                    shadeVariant(color, random, kFaceJitter), centre);
         }
     }
@@ -91,8 +93,8 @@ void bevelledBox(MeshBuilder& b, Vector3 h, float bevel, const Color& color, Sha
                     q[d] = pd;
                     return shear(q);
                 };
-                b.face({p(sa * h[a], sc * in[c], -in[d]), p(sa * h[a], sc * in[c], in[d]), p(sa * in[a], sc * h[c], in[d]),
-                        p(sa * in[a], sc * h[c], -in[d])},
+                b.face({p(sa * h[a], sc * in[c], -in[d]), p(sa * h[a], sc * in[c], in[d]),
+                        p(sa * in[a], sc * h[c], in[d]), p(sa * in[a], sc * h[c], -in[d])},
                        shadeVariant(color * 1.04f, random, kFaceJitter), centre);
             }
         }
@@ -100,7 +102,8 @@ void bevelledBox(MeshBuilder& b, Vector3 h, float bevel, const Color& color, Sha
     for (float sx : {-1.0f, 1.0f}) {
         for (float sy : {-1.0f, 1.0f}) {
             for (float sz : {-1.0f, 1.0f}) {
-                b.face({shear(Vector3(sx * h.x, sy * in.y, sz * in.z)), shear(Vector3(sx * in.x, sy * h.y, sz * in.z)),
+                b.face({shear(Vector3(sx * h.x, sy * in.y, sz * in.z)),
+                        shear(Vector3(sx * in.x, sy * h.y, sz * in.z)),
                         shear(Vector3(sx * in.x, sy * in.y, sz * h.z))},
                        shadeVariant(color * 1.04f, random, kFaceJitter), centre);
             }
@@ -122,7 +125,10 @@ std::vector<Vector2> islandOutline(uint32_t seed, int sides, float radius)
     return out;
 }
 
-Vector3 at(const Vector2& xz, float y) { return Vector3(xz.x, y, xz.y); }
+Vector3 at(const Vector2& xz, float y)
+{
+    return Vector3(xz.x, y, xz.y);
+}
 
 // A ring of points around the y axis.
 std::vector<Vector3> ring(int sides, float radius, float y, float turn = 0.0f)
@@ -136,8 +142,8 @@ std::vector<Vector3> ring(int sides, float radius, float y, float turn = 0.0f)
 }
 
 // Quads between two rings of equal size, each split along a diagonal so warped ones stay flat.
-void band(MeshBuilder& b, const std::vector<Vector3>& upper, const std::vector<Vector3>& lower, const Color& color,
-          ShapeRandom& random, float jitter, const Vector3& inside)
+void band(MeshBuilder& b, const std::vector<Vector3>& upper, const std::vector<Vector3>& lower,
+          const Color& color, ShapeRandom& random, float jitter, const Vector3& inside)
 {
     std::size_t n = upper.size();
     for (std::size_t k = 0; k < n; ++k) {
@@ -158,15 +164,15 @@ void ball(MeshBuilder& b, const Vector3& centre, const Vector3& radii, int subdi
           float bumpiness, const Color& color, ShapeRandom& shade)
 {
     const float t = (1.0f + std::sqrt(5.0f)) / 2.0f;
-    std::vector<Vector3> v = {{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0}, {0, -1, t}, {0, 1, t},
-                              {0, -1, -t}, {0, 1, -t}, {t, 0, -1}, {t, 0, 1}, {-t, 0, -1}, {-t, 0, 1}};
+    std::vector<Vector3> v = {{-1, t, 0},  {1, t, 0},  {-1, -t, 0}, {1, -t, 0}, {0, -1, t},  {0, 1, t},
+                              {0, -1, -t}, {0, 1, -t}, {t, 0, -1},  {t, 0, 1},  {-t, 0, -1}, {-t, 0, 1}};
     for (Vector3& p : v) {
         p = glm::normalize(p);
     }
-    std::vector<std::array<uint32_t, 3>> faces = {{0, 11, 5}, {0, 5, 1},  {0, 1, 7},   {0, 7, 10}, {0, 10, 11},
-                                                  {1, 5, 9},  {5, 11, 4}, {11, 10, 2}, {10, 7, 6}, {7, 1, 8},
-                                                  {3, 9, 4},  {3, 4, 2},  {3, 2, 6},   {3, 6, 8},  {3, 8, 9},
-                                                  {4, 9, 5},  {2, 4, 11}, {6, 2, 10},  {8, 6, 7},  {9, 8, 1}};
+    std::vector<std::array<uint32_t, 3>> faces = {
+        {0, 11, 5},  {0, 5, 1},  {0, 1, 7},  {0, 7, 10}, {0, 10, 11}, {1, 5, 9}, {5, 11, 4},
+        {11, 10, 2}, {10, 7, 6}, {7, 1, 8},  {3, 9, 4},  {3, 4, 2},   {3, 2, 6}, {3, 6, 8},
+        {3, 8, 9},   {4, 9, 5},  {2, 4, 11}, {6, 2, 10}, {8, 6, 7},   {9, 8, 1}};
     for (int s = 0; s < std::clamp(subdivisions, 0, 3); ++s) {
         std::map<std::pair<uint32_t, uint32_t>, uint32_t> mids;
         auto mid = [&](uint32_t a, uint32_t c) {
@@ -212,7 +218,10 @@ void BevelBox::reflect(Type<BevelBox>& type)
     type.base<Shape>().field("size", &BevelBox::size).field("bevel", &BevelBox::bevel);
 }
 
-uint64_t BevelBox::fingerprint() const { return Hasher().add(size).add(bevel).add(color).value(); }
+uint64_t BevelBox::fingerprint() const
+{
+    return Hasher().add(size).add(bevel).add(color).value();
+}
 
 void BevelBox::build(MeshBuilder& b) const
 {
@@ -308,7 +317,15 @@ void TurfLip::reflect(Type<TurfLip>& type)
 
 uint64_t TurfLip::fingerprint() const
 {
-    return Hasher().add(radius).add(sides).add(seed).add(thickness).add(overhang).add(drip).add(color).value();
+    return Hasher()
+        .add(radius)
+        .add(sides)
+        .add(seed)
+        .add(thickness)
+        .add(overhang)
+        .add(drip)
+        .add(color)
+        .value();
 }
 
 void TurfLip::build(MeshBuilder& b) const
@@ -364,7 +381,10 @@ void Cylinder::reflect(Type<Cylinder>& type)
         .field("bevel", &Cylinder::bevel);
 }
 
-uint64_t Cylinder::fingerprint() const { return Hasher().add(radius).add(height).add(sides).add(bevel).add(color).value(); }
+uint64_t Cylinder::fingerprint() const
+{
+    return Hasher().add(radius).add(height).add(sides).add(bevel).add(color).value();
+}
 
 void Cylinder::build(MeshBuilder& b) const
 {
@@ -386,7 +406,8 @@ void Cylinder::build(MeshBuilder& b) const
     for (int k = 0; k < n; ++k) {
         std::size_t k0 = static_cast<std::size_t>(k);
         std::size_t k1 = static_cast<std::size_t>((k + 1) % n);
-        b.face({upper[k0], upper[k1], lower[k1], lower[k0]}, shadeVariant(color, random, kFaceJitter), centre);
+        b.face({upper[k0], upper[k1], lower[k1], lower[k0]}, shadeVariant(color, random, kFaceJitter),
+               centre);
     }
     cap(b, bottomCap, shadeVariant(color * 0.85f, random, 0.02f), centre);
 }
@@ -412,7 +433,8 @@ void Plank::build(MeshBuilder& b) const
     ShapeRandom random(seed * 48271u + 7u);
     float slopeLeft = random.range(-0.12f, 0.12f);
     float slopeRight = random.range(-0.12f, 0.12f);
-    Vector3 half(std::max(length, 1e-3f) * 0.5f, std::max(thickness, 1e-3f) * 0.5f, std::max(width, 1e-3f) * 0.5f);
+    Vector3 half(std::max(length, 1e-3f) * 0.5f, std::max(thickness, 1e-3f) * 0.5f,
+                 std::max(width, 1e-3f) * 0.5f);
     float bevel = std::min(half.y, half.z) * 0.35f;
     Color wood = color * random.range(0.92f, 1.06f);
     wood.a = 1.0f;
@@ -428,10 +450,16 @@ void Plank::build(MeshBuilder& b) const
 
 void Capsule::reflect(Type<Capsule>& type)
 {
-    type.base<Shape>().field("radius", &Capsule::radius).field("height", &Capsule::height).field("sides", &Capsule::sides);
+    type.base<Shape>()
+        .field("radius", &Capsule::radius)
+        .field("height", &Capsule::height)
+        .field("sides", &Capsule::sides);
 }
 
-uint64_t Capsule::fingerprint() const { return Hasher().add(radius).add(height).add(sides).add(color).value(); }
+uint64_t Capsule::fingerprint() const
+{
+    return Hasher().add(radius).add(height).add(sides).add(color).value();
+}
 
 void Capsule::build(MeshBuilder& b) const
 {
@@ -455,10 +483,10 @@ void Capsule::build(MeshBuilder& b) const
     Vector3 bottom(0.0f, -half - r, 0.0f);
     Vector3 centre(0.0f);
     for (std::size_t k = 0; k < rings.front().size(); ++k) {
-        b.face({rings.front()[k], rings.front()[(k + 1) % rings.front().size()], top}, shadeVariant(color, random, kFaceJitter),
-               centre);
-        b.face({rings.back()[k], rings.back()[(k + 1) % rings.back().size()], bottom}, shadeVariant(color, random, kFaceJitter),
-               centre);
+        b.face({rings.front()[k], rings.front()[(k + 1) % rings.front().size()], top},
+               shadeVariant(color, random, kFaceJitter), centre);
+        b.face({rings.back()[k], rings.back()[(k + 1) % rings.back().size()], bottom},
+               shadeVariant(color, random, kFaceJitter), centre);
     }
     for (std::size_t j = 0; j + 1 < rings.size(); ++j) {
         band(b, rings[j], rings[j + 1], color, random, kFaceJitter, centre);
@@ -476,7 +504,10 @@ void Sphere::reflect(Type<Sphere>& type)
         .field("seed", &Sphere::seed);
 }
 
-uint64_t Sphere::fingerprint() const { return Hasher().add(radius).add(subdivisions).add(squash).add(seed).add(color).value(); }
+uint64_t Sphere::fingerprint() const
+{
+    return Hasher().add(radius).add(subdivisions).add(squash).add(seed).add(color).value();
+}
 
 void Sphere::build(MeshBuilder& b) const
 {
@@ -524,13 +555,15 @@ void Rope::build(MeshBuilder& b) const
         for (int k = 0; k < kSides; ++k) {
             // Twisted a little per segment: the strands of a laid rope.
             float a = 2.0f * math::kPi * (static_cast<float>(k) + 0.35f * static_cast<float>(i)) / kSides;
-            ringPoints.push_back(path[static_cast<std::size_t>(i)] + q * Vector3(std::cos(a) * r, std::sin(a) * r, 0.0f));
+            ringPoints.push_back(path[static_cast<std::size_t>(i)] +
+                                 q * Vector3(std::cos(a) * r, std::sin(a) * r, 0.0f));
         }
         rings.push_back(ringPoints);
     }
     for (int i = 0; i < n; ++i) {
         Vector3 inside = (path[static_cast<std::size_t>(i)] + path[static_cast<std::size_t>(i + 1)]) * 0.5f;
-        band(b, rings[static_cast<std::size_t>(i)], rings[static_cast<std::size_t>(i + 1)], color, random, 0.06f, inside);
+        band(b, rings[static_cast<std::size_t>(i)], rings[static_cast<std::size_t>(i + 1)], color, random,
+             0.06f, inside);
     }
 }
 
@@ -585,12 +618,14 @@ void Tree::build(MeshBuilder& b) const
                 p *= Vector3(random.range(0.9f, 1.1f), 1.0f, random.range(0.9f, 1.1f));
                 p.y += random.range(-0.04f, 0.04f) * h;
             }
-            Vector3 apex(random.range(-0.03f, 0.03f) * h, baseY + coneHeight, random.range(-0.03f, 0.03f) * h);
+            Vector3 apex(random.range(-0.03f, 0.03f) * h, baseY + coneHeight,
+                         random.range(-0.03f, 0.03f) * h);
             Color leaf = color * (1.0f + 0.06f * t);
             leaf.a = 1.0f;
             Vector3 inside(0.0f, baseY + coneHeight * 0.3f, 0.0f);
             for (std::size_t i = 0; i < base.size(); ++i) {
-                b.face({base[i], base[(i + 1) % base.size()], apex}, shadeVariant(leaf, random, 0.06f), inside);
+                b.face({base[i], base[(i + 1) % base.size()], apex}, shadeVariant(leaf, random, 0.06f),
+                       inside);
             }
             Color under = color * 0.7f;
             under.a = 1.0f;
@@ -598,16 +633,19 @@ void Tree::build(MeshBuilder& b) const
         }
     } else {
         for (int k = 0; k < count; ++k) {
-            float a = 2.0f * math::kPi * static_cast<float>(k) / static_cast<float>(count) + random.range(0.0f, 1.0f);
+            float a = 2.0f * math::kPi * static_cast<float>(k) / static_cast<float>(count) +
+                      random.range(0.0f, 1.0f);
             float spread = count == 1 ? 0.0f : crownRadius * 0.45f;
-            Vector3 centre(std::cos(a) * spread, trunkTop + crownRadius * random.range(0.2f, 0.6f), std::sin(a) * spread);
+            Vector3 centre(std::cos(a) * spread, trunkTop + crownRadius * random.range(0.2f, 0.6f),
+                           std::sin(a) * spread);
             if (k == 0) {
                 centre = Vector3(0.0f, trunkTop + crownRadius * 0.55f, 0.0f);
             }
             float r = crownRadius * (k == 0 ? 1.0f : random.range(0.55f, 0.75f));
             Color leaf = color * random.range(0.94f, 1.08f);
             leaf.a = 1.0f;
-            ball(b, centre, Vector3(r, r * 0.85f, r), 1, seed * 31u + static_cast<uint32_t>(k) + 1u, 0.1f, leaf, random);
+            ball(b, centre, Vector3(r, r * 0.85f, r), 1, seed * 31u + static_cast<uint32_t>(k) + 1u, 0.1f,
+                 leaf, random);
         }
     }
 }
@@ -623,14 +661,18 @@ void Tuft::reflect(Type<Tuft>& type)
         .field("seed", &Tuft::seed);
 }
 
-uint64_t Tuft::fingerprint() const { return Hasher().add(blades).add(height).add(radius).add(seed).add(color).value(); }
+uint64_t Tuft::fingerprint() const
+{
+    return Hasher().add(blades).add(height).add(radius).add(seed).add(color).value();
+}
 
 void Tuft::build(MeshBuilder& b) const
 {
     ShapeRandom random(seed * 16807u + 19u);
     int n = std::clamp(blades, 1, 64);
     for (int i = 0; i < n; ++i) {
-        float a = 2.0f * math::kPi * (static_cast<float>(i) + random.range(-0.3f, 0.3f)) / static_cast<float>(n);
+        float a =
+            2.0f * math::kPi * (static_cast<float>(i) + random.range(-0.3f, 0.3f)) / static_cast<float>(n);
         float d = radius * random.range(0.2f, 1.0f);
         Vector3 foot(std::cos(a) * d, 0.0f, std::sin(a) * d);
         Vector3 side(-std::sin(a), 0.0f, std::cos(a));

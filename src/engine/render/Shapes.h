@@ -28,11 +28,11 @@ protected:
 /// rings to a point `depth` below.
 class Rock : public Shape {
 public:
-    float radius = 3.0f;   ///< Of the top outline, on average.
-    float depth = 4.0f;    ///< From the top down to the point.
-    int sides = 7;         ///< 3..32 around.
-    int rings = 3;         ///< 1..8 bands between top and point.
-    uint32_t seed = 1;     ///< The same seed and sides give the same outline as a TurfLip's.
+    float radius = 3.0f; ///< Of the top outline, on average.
+    float depth = 4.0f;  ///< From the top down to the point.
+    int sides = 7;       ///< 3..32 around.
+    int rings = 3;       ///< 1..8 bands between top and point.
+    uint32_t seed = 1;   ///< The same seed and sides give the same outline as a TurfLip's.
     Color topColor{0.55f, 0.5f, 0.44f, 1.0f};
 
     static void reflect(Type<Rock>& type);
@@ -108,9 +108,9 @@ protected:
 class Sphere : public Shape {
 public:
     float radius = 0.5f;
-    int subdivisions = 1; ///< 0..3; each splits every face in four.
+    int subdivisions = 1;             ///< 0..3; each splits every face in four.
     Vector3 squash{1.0f, 1.0f, 1.0f}; ///< Scales the ball per axis (clouds, bushes).
-    uint32_t seed = 0; ///< Non-zero pushes the corners in and out a little.
+    uint32_t seed = 0;                ///< Non-zero pushes the corners in and out a little.
 
     static void reflect(Type<Sphere>& type);
 

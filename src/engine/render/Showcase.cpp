@@ -5,8 +5,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/PostProcessProfile.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Shapes.h"
@@ -43,8 +43,8 @@ S* shape(Object* parent, const char* name, const Vector3& position, const Vector
     return child(parent, name, position, euler)->addComponent<S>();
 }
 
-Object* island(Object* parent, const char* name, const Vector3& position, float radius, float depth, int sides,
-               uint32_t seed)
+Object* island(Object* parent, const char* name, const Vector3& position, float radius, float depth,
+               int sides, uint32_t seed)
 {
     Object* root = child(parent, name, position);
     auto* rock = root->addComponent<Rock>();
@@ -103,7 +103,10 @@ void cloud(Object* parent, const Vector3& at, float size, uint32_t seed)
         soft = m;
     }
     Object* bank = child(parent, "cloud", at);
-    const Vector3 puffs[] = {{0.0f, 0.0f, 0.0f}, {1.1f, -0.15f, 0.3f}, {-1.0f, -0.2f, -0.2f}, {0.4f, 0.25f, -0.6f},
+    const Vector3 puffs[] = {{0.0f, 0.0f, 0.0f},
+                             {1.1f, -0.15f, 0.3f},
+                             {-1.0f, -0.2f, -0.2f},
+                             {0.4f, 0.25f, -0.6f},
                              {-0.5f, 0.1f, 0.7f}};
     for (const Vector3& p : puffs) {
         auto* s = shape<Sphere>(bank, "puff", p * size);
@@ -182,7 +185,8 @@ Object* buildShowcaseScene()
     settings.ambientEquatorColor = Color(0.52f, 0.55f, 0.6f);
     settings.ambientGroundColor = Color(0.36f, 0.32f, 0.3f);
 
-    Object* sunObject = child(root, "Directional Light", Vector3(0.0f, 10.0f, 0.0f), Vector3(42.0f, -38.0f, 0.0f));
+    Object* sunObject =
+        child(root, "Directional Light", Vector3(0.0f, 10.0f, 0.0f), Vector3(42.0f, -38.0f, 0.0f));
     auto* sun = sunObject->addComponent<Light>();
     sun->color = Color(1.0f, 0.9f, 0.76f);
     sun->intensity = 0.95f;
@@ -226,13 +230,15 @@ Object* buildShowcaseScene()
         crate->bevel = 0.08f;
         crate->color = kWorkable;
         // A handle on the block's face, for the hands.
-        auto* handle = shape<Cylinder>(home, "handle", Vector3(0.85f, 1.9f, 0.05f), Vector3(0.0f, 12.0f, 90.0f));
+        auto* handle =
+            shape<Cylinder>(home, "handle", Vector3(0.85f, 1.9f, 0.05f), Vector3(0.0f, 12.0f, 90.0f));
         handle->radius = 0.07f;
         handle->height = 0.8f;
         handle->color = kWorkable;
         for (float end : {-0.36f, 0.36f}) {
-            auto* peg = shape<Cylinder>(home, "peg", Vector3(0.85f + end * 0.98f, 1.9f, 0.05f + end * 0.21f + 0.1f),
-                                        Vector3(90.0f, 12.0f, 0.0f));
+            auto* peg =
+                shape<Cylinder>(home, "peg", Vector3(0.85f + end * 0.98f, 1.9f, 0.05f + end * 0.21f + 0.1f),
+                                Vector3(90.0f, 12.0f, 0.0f));
             peg->radius = 0.05f;
             peg->height = 0.2f;
             peg->color = kWorkable * 0.8f;
@@ -274,7 +280,8 @@ Object* buildShowcaseScene()
             hand->radius = 0.17f;
             hand->subdivisions = 1;
             hand->color = Color(1.0f, 0.86f, 0.72f);
-            auto* foot = shape<Capsule>(climber, "foot", Vector3(side * 0.17f, 0.12f, 0.06f), Vector3(90.0f, 0.0f, 0.0f));
+            auto* foot = shape<Capsule>(climber, "foot", Vector3(side * 0.17f, 0.12f, 0.06f),
+                                        Vector3(90.0f, 0.0f, 0.0f));
             foot->radius = 0.12f;
             foot->height = 0.42f;
             foot->sides = 8;

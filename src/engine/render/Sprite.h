@@ -13,7 +13,8 @@ class Sprite : public RenderResource {
 public:
     /// `rect` in texture pixels from the bottom left (clipped to the texture); `pivot` as fractions
     /// of the rectangle, (0.5, 0.5) its centre; `pixelsPerUnit` texture pixels per metre.
-    Sprite(Texture* texture, const Rect& rect, const Vector2& pivot = Vector2(0.5f), float pixelsPerUnit = 100.0f);
+    Sprite(Texture* texture, const Rect& rect, const Vector2& pivot = Vector2(0.5f),
+           float pixelsPerUnit = 100.0f);
 
     Texture* texture() const { return texture_.get(); }
     const Rect& rect() const { return rect_; }

@@ -10,7 +10,8 @@
 #include <vector>
 
 REGISTER_ENUM(engine::TextAnchor, {"UpperLeft", 0}, {"UpperCenter", 1}, {"UpperRight", 2}, {"MiddleLeft", 3},
-              {"MiddleCenter", 4}, {"MiddleRight", 5}, {"LowerLeft", 6}, {"LowerCenter", 7}, {"LowerRight", 8});
+              {"MiddleCenter", 4}, {"MiddleRight", 5}, {"LowerLeft", 6}, {"LowerCenter", 7},
+              {"LowerRight", 8});
 REGISTER_ENUM(engine::TextAlignment, {"Left", 0}, {"Center", 1}, {"Right", 2});
 REGISTER_TYPE(engine::TextMesh);
 
@@ -72,7 +73,10 @@ void TextMesh::awake()
     rebuild();
 }
 
-void TextMesh::onDestroy() { delete mesh_.get(); }
+void TextMesh::onDestroy()
+{
+    delete mesh_.get();
+}
 
 void TextMesh::setText(std::string text)
 {
@@ -99,13 +103,19 @@ void TextMesh::setColor(Color color)
     color_ = color;
     rebuild();
 }
-Font* TextMesh::font() const { return font_ ? font_.get() : Font::defaultFont(); }
+Font* TextMesh::font() const
+{
+    return font_ ? font_.get() : Font::defaultFont();
+}
 void TextMesh::setFont(Font* font)
 {
     font_ = font;
     rebuild();
 }
-Mesh* TextMesh::mesh() const { return mesh_.get(); }
+Mesh* TextMesh::mesh() const
+{
+    return mesh_.get();
+}
 
 void TextMesh::rebuild()
 {
@@ -156,9 +166,9 @@ void TextMesh::rebuild()
     float k = characterSize_;
     for (std::size_t li = 0; li < lines.size(); ++li) {
         const Line& line = lines[li];
-        float x = left + (alignment_ == TextAlignment::Left ? 0.0f
+        float x = left + (alignment_ == TextAlignment::Left     ? 0.0f
                           : alignment_ == TextAlignment::Center ? (widest - line.width) * 0.5f
-                                                               : widest - line.width);
+                                                                : widest - line.width);
         float baseline = top - ascent - lineHeight * static_cast<float>(li);
         for (uint32_t cp : line.glyphs) {
             const Font::Glyph* g = f->glyph(cp);
@@ -168,8 +178,11 @@ void TextMesh::rebuild()
                 float x1 = x0 + g->size.x * k;
                 float y1 = y0 + g->size.y * k;
                 auto base = static_cast<uint32_t>(vertices.size());
-                vertices.insert(vertices.end(), {{x0, y0, 0.0f}, {x0, y1, 0.0f}, {x1, y1, 0.0f}, {x1, y0, 0.0f}});
-                uv.insert(uv.end(), {{g->uvMin.x, g->uvMin.y}, {g->uvMin.x, g->uvMax.y}, {g->uvMax.x, g->uvMax.y},
+                vertices.insert(vertices.end(),
+                                {{x0, y0, 0.0f}, {x0, y1, 0.0f}, {x1, y1, 0.0f}, {x1, y0, 0.0f}});
+                uv.insert(uv.end(), {{g->uvMin.x, g->uvMin.y},
+                                     {g->uvMin.x, g->uvMax.y},
+                                     {g->uvMax.x, g->uvMax.y},
                                      {g->uvMax.x, g->uvMin.y}});
                 colors.insert(colors.end(), {c, c, c, c});
                 indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});

@@ -11,9 +11,15 @@
 
 namespace engine {
 
-Texture2D::Texture2D(int width, int height) { reinitialize(width, height); }
+Texture2D::Texture2D(int width, int height)
+{
+    reinitialize(width, height);
+}
 
-Texture2D::~Texture2D() { gpu::deleteTexture(gl_); }
+Texture2D::~Texture2D()
+{
+    gpu::deleteTexture(gl_);
+}
 
 void Texture2D::reinitialize(int width, int height)
 {
@@ -106,7 +112,10 @@ bool Texture2D::loadImage(std::span<const uint8_t> bytes)
     return true;
 }
 
-std::vector<uint8_t> Texture2D::encodeToPng() const { return images::encodePng(width_, height_, pixels_); }
+std::vector<uint8_t> Texture2D::encodeToPng() const
+{
+    return images::encodePng(width_, height_, pixels_);
+}
 
 std::vector<uint8_t> Texture2D::encodeToJpg(int quality) const
 {
@@ -145,9 +154,11 @@ unsigned Texture2D::bindable()
         glBindTexture(GL_TEXTURE_2D, gl_);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
         if (uploadedWidth_ == width_ && uploadedHeight_ == height_) {
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE,
+                            pixels_.data());
         } else {
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         pixels_.data());
             uploadedWidth_ = width_;
             uploadedHeight_ = height_;
         }

@@ -13,7 +13,8 @@ TEST_F(RenderTest, ScreenPointsAndRaysAgree)
     auto* c = o->addComponent<Camera>();
     Ray centre = c->screenPointToRay(Vector3(100.0f, 50.0f, 0.0f));
     EXPECT_NEAR(math::dot(centre.direction(), o->transform().forward()), 1.0f, 1e-5f);
-    EXPECT_LT(math::distance(centre.origin, o->transform().position() + o->transform().forward() * 0.3f), 1e-4f);
+    EXPECT_LT(math::distance(centre.origin, o->transform().position() + o->transform().forward() * 0.3f),
+              1e-4f);
 
     const Vector3 points[] = {{1.0f, 2.0f, 4.0f}, {3.0f, 1.0f, 8.0f}, {-2.0f, 4.0f, 20.0f}};
     for (const Vector3& p : points) {

@@ -33,8 +33,12 @@ TEST_F(RenderTest, SubMeshesDrawWithTheirOwnMaterials)
 {
     orthoCamera();
     auto* mesh = new Mesh();
-    mesh->setVertices({{-1.0f, -1.0f, 0.0f}, {-1.0f, 1.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, {0.0f, -1.0f, 0.0f},
-                       {1.0f, 1.0f, 0.0f}, {1.0f, -1.0f, 0.0f}});
+    mesh->setVertices({{-1.0f, -1.0f, 0.0f},
+                       {-1.0f, 1.0f, 0.0f},
+                       {0.0f, 1.0f, 0.0f},
+                       {0.0f, -1.0f, 0.0f},
+                       {1.0f, 1.0f, 0.0f},
+                       {1.0f, -1.0f, 0.0f}});
     mesh->setSubMeshCount(2);
     mesh->setTriangles({0, 1, 2, 0, 2, 3}, 0);
     mesh->setTriangles({3, 2, 4, 3, 4, 5}, 1);

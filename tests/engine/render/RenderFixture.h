@@ -87,7 +87,8 @@ protected:
     static engine::Mesh* quadMesh(float half)
     {
         auto* mesh = new engine::Mesh();
-        mesh->setVertices({{-half, -half, 0.0f}, {-half, half, 0.0f}, {half, half, 0.0f}, {half, -half, 0.0f}});
+        mesh->setVertices(
+            {{-half, -half, 0.0f}, {-half, half, 0.0f}, {half, half, 0.0f}, {half, -half, 0.0f}});
         mesh->setUv({{0.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 0.0f}});
         mesh->setTriangles({0, 1, 2, 0, 2, 3});
         mesh->recalculateNormals();
@@ -120,5 +121,6 @@ struct LogCapture {
 
 inline bool near(engine::Color32 a, engine::Color32 b, int tolerance = 2)
 {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance;
 }

@@ -46,7 +46,8 @@ TEST_F(RenderTest, BrokenSettingsAreLoggedAndSkipped)
 {
     LogCapture log;
     Scene& level = world.createScene("level");
-    (*sceneSectionReader("renderSettings"))(level, nlohmann::json::parse(R"({"fog": "yes", "fogEnd": 50, "x": 1})"));
+    (*sceneSectionReader("renderSettings"))(level,
+                                            nlohmann::json::parse(R"({"fog": "yes", "fogEnd": 50, "x": 1})"));
     EXPECT_EQ(log.errors(), 1);
     EXPECT_FALSE(RenderSettings::of(level).fog);
     EXPECT_FLOAT_EQ(RenderSettings::of(level).fogEnd, 50.0f);

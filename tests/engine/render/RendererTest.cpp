@@ -129,7 +129,8 @@ TEST_F(RenderTest, TwoShotsOfOneFrameAreTheSameBytes)
     Object::create("box", root)->addComponent<BevelBox>();
     renderer().requestFrame();
     step();
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("render-shots-" + std::to_string(::getpid()));
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("render-shots-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     ASSERT_TRUE(renderer().savePng((dir / "a.png").string()));
     ASSERT_TRUE(renderer().savePng((dir / "b.png").string()));

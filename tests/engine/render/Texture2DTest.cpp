@@ -12,8 +12,9 @@ TEST_F(RenderTest, PngRoundTripIsExact)
     Texture2D t(7, 5);
     for (int y = 0; y < 5; ++y) {
         for (int x = 0; x < 7; ++x) {
-            t.setPixel32(x, y, Color32(static_cast<uint8_t>(x * 37), static_cast<uint8_t>(y * 51),
-                                       static_cast<uint8_t>(x * y * 11), static_cast<uint8_t>(255 - x * 9)));
+            t.setPixel32(x, y,
+                         Color32(static_cast<uint8_t>(x * 37), static_cast<uint8_t>(y * 51),
+                                 static_cast<uint8_t>(x * y * 11), static_cast<uint8_t>(255 - x * 9)));
         }
     }
     std::vector<uint8_t> png = t.encodeToPng();
@@ -73,7 +74,8 @@ TEST_F(RenderTest, TexturedQuadShowsItsPixels)
     MeshRenderer* r = quad("q", 5.0f, Color::white);
     auto* t = new Texture2D(2, 2);
     t->setFilterMode(FilterMode::Point);
-    t->setPixels32(std::vector<Color32>{{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}});
+    t->setPixels32(
+        std::vector<Color32>{{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}});
     t->apply();
     r->sharedMaterial()->setMainTexture(t);
     draw();

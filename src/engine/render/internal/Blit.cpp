@@ -40,7 +40,8 @@ GLuint Renderer::Device::targetOf(RenderTexture* texture, bool window, int& widt
     return output.fbo;
 }
 
-void Renderer::Device::clear(RenderTexture* target, bool window, bool depth, bool colour, const Color& background)
+void Renderer::Device::clear(RenderTexture* target, bool window, bool depth, bool colour,
+                             const Color& background)
 {
     int w = 0;
     int h = 0;
@@ -55,8 +56,8 @@ void Renderer::Device::clear(RenderTexture* target, bool window, bool depth, boo
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void Renderer::Device::blit(Texture* source, RenderTexture* destination, Material* material, const Vector2& scale,
-                            const Vector2& offset, bool window)
+void Renderer::Device::blit(Texture* source, RenderTexture* destination, Material* material,
+                            const Vector2& scale, const Vector2& offset, bool window)
 {
     RenderStats scratch;
     stats = &scratch;
@@ -66,7 +67,8 @@ void Renderer::Device::blit(Texture* source, RenderTexture* destination, Materia
         copyMaterial->setFloat("_Fog", 0.0f);
         screenQuad = new Mesh();
         screenQuad->name = "Blit quad";
-        screenQuad->setVertices({{-1.0f, -1.0f, 0.0f}, {-1.0f, 1.0f, 0.0f}, {1.0f, 1.0f, 0.0f}, {1.0f, -1.0f, 0.0f}});
+        screenQuad->setVertices(
+            {{-1.0f, -1.0f, 0.0f}, {-1.0f, 1.0f, 0.0f}, {1.0f, 1.0f, 0.0f}, {1.0f, -1.0f, 0.0f}});
         screenQuad->setUv({{0.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 0.0f}});
         screenQuad->setTriangles({0, 1, 2, 0, 2, 3});
         screenQuad->recalculateNormals();

@@ -19,8 +19,8 @@ void bindTexture(int unit, GLuint texture)
 
 } // namespace
 
-void Renderer::Device::composite(PostProcessProfile* profile, const Camera* camera, int outWidth, int outHeight,
-                                 bool window)
+void Renderer::Device::composite(PostProcessProfile* profile, const Camera* camera, int outWidth,
+                                 int outHeight, bool window)
 {
     Target& source = scene.samples > 0 ? resolved : scene;
     int w = source.width;

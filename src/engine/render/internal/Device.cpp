@@ -38,7 +38,10 @@ struct ScopeTimer {
     double& into;
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
     explicit ScopeTimer(double& total) : into(total) {}
-    ~ScopeTimer() { into += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(); }
+    ~ScopeTimer()
+    {
+        into += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    }
 };
 
 // The C++ twin of the shaders' Frame block (std140: every member a vec4 or mat4).
@@ -63,7 +66,10 @@ struct FrameBlock {
 };
 static_assert(sizeof(FrameBlock) == 5 * 64 + (9 + 2 * kMaxPointLights + 1) * 16);
 
-Vector4 rgb(const Color& c, float k = 1.0f) { return Vector4(c.r * k, c.g * k, c.b * k, c.a); }
+Vector4 rgb(const Color& c, float k = 1.0f)
+{
+    return Vector4(c.r * k, c.g * k, c.b * k, c.a);
+}
 
 Light* pickSun(const RenderSettings& settings, const std::vector<Light*>& lights)
 {
@@ -72,7 +78,8 @@ Light* pickSun(const RenderSettings& settings, const std::vector<Light*>& lights
     }
     Light* best = nullptr;
     for (Light* l : lights) {
-        if (l->isActiveAndEnabled() && l->type == LightType::Directional && (!best || l->intensity > best->intensity)) {
+        if (l->isActiveAndEnabled() && l->type == LightType::Directional &&
+            (!best || l->intensity > best->intensity)) {
             best = l;
         }
     }
@@ -87,7 +94,8 @@ bool boxInFrustum(const std::array<Plane, 6>& planes, const Bounds& box)
 {
     for (const Plane& p : planes) {
         const Vector3& n = p.normal();
-        float r = box.extents.x * std::abs(n.x) + box.extents.y * std::abs(n.y) + box.extents.z * std::abs(n.z);
+        float r =
+            box.extents.x * std::abs(n.x) + box.extents.y * std::abs(n.y) + box.extents.z * std::abs(n.z);
         if (p.signedDistance(box.center) < -r) {
             return false;
         }
@@ -97,7 +105,10 @@ bool boxInFrustum(const std::array<Plane, 6>& planes, const Bounds& box)
 
 } // namespace device
 
-std::size_t Renderer::Device::frameBlockSize() { return sizeof(FrameBlock); }
+std::size_t Renderer::Device::frameBlockSize()
+{
+    return sizeof(FrameBlock);
+}
 
 // --- programs and targets ---
 
@@ -150,7 +161,8 @@ void Renderer::Device::Target::ensure(int w, int h, int wantedSamples, bool asTe
         if (withDepth) {
             glGenTextures(1, &depth);
             glBindTexture(GL_TEXTURE_2D, depth);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, w, h, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, w, h, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                         nullptr);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -183,8 +195,8 @@ Renderer::Device::~Device()
         for (auto& [shader, p] : programs) {
             glDeleteProgram(p.id);
         }
-        for (Program* p : {&shadowProgram, &lineProgram, &copyProgram, &aoProgram, &aoApplyProgram, &dofProgram,
-                           &bloomPrefilterProgram, &blurProgram, &bloomApplyProgram}) {
+        for (Program* p : {&shadowProgram, &lineProgram, &copyProgram, &aoProgram, &aoApplyProgram,
+                           &dofProgram, &bloomPrefilterProgram, &blurProgram, &bloomApplyProgram}) {
             glDeleteProgram(p->id);
         }
     }
@@ -258,7 +270,8 @@ bool Renderer::Device::init()
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 7 * sizeof(float), nullptr);
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, 7 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, 7 * sizeof(float),
+                          reinterpret_cast<void*>(3 * sizeof(float)));
     glBindVertexArray(0);
 
     defaultMaterial = new Material("lit");
@@ -333,7 +346,7 @@ void Renderer::Device::bindMaterial(Program& program, Material& material)
 
 // --- drawing ---
 
-void Renderer::Device::submit(const std::vector<const Item*>& group, GLuint programId)
+void Renderer::Device::submit(const std::vector<const Item*>& group)
 {
     Mesh* mesh = group.front()->mesh;
     GLuint vao = mesh->vertexArray();
@@ -358,13 +371,12 @@ void Renderer::Device::submit(const std::vector<const Item*>& group, GLuint prog
     }
     glBindVertexArray(vao);
     glBindBuffer(GL_ARRAY_BUFFER, mesh->instanceBuffer());
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData.size() * sizeof(float)), instanceData.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData.size() * sizeof(float)),
+                 instanceData.data(), GL_STREAM_DRAW);
     glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT, reinterpret_cast<void*>(offset),
                             static_cast<GLsizei>(group.size()));
     stats->drawCalls += 1;
     stats->triangles += count / 3 * static_cast<int>(group.size());
-    (void)programId;
 }
 
 void Renderer::Device::drawItems(std::vector<Item>& items, bool opaque)
@@ -375,17 +387,24 @@ void Renderer::Device::drawItems(std::vector<Item>& items, bool opaque)
     std::optional<ScopeTimer> timer(std::in_place, stats->buildMilliseconds);
     if (opaque) {
         std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-            if (a.queue != b.queue) return a.queue < b.queue;
-            if (a.shader != b.shader) return a.shader < b.shader;
-            if (a.material != b.material) return a.material->id().index < b.material->id().index;
-            if (a.mesh != b.mesh) return a.mesh->id().index < b.mesh->id().index;
-            if (a.subMesh != b.subMesh) return a.subMesh < b.subMesh;
-            if (a.lightMask != b.lightMask) return a.lightMask < b.lightMask;
+            if (a.queue != b.queue)
+                return a.queue < b.queue;
+            if (a.shader != b.shader)
+                return a.shader < b.shader;
+            if (a.material != b.material)
+                return a.material->id().index < b.material->id().index;
+            if (a.mesh != b.mesh)
+                return a.mesh->id().index < b.mesh->id().index;
+            if (a.subMesh != b.subMesh)
+                return a.subMesh < b.subMesh;
+            if (a.lightMask != b.lightMask)
+                return a.lightMask < b.lightMask;
             return a.renderer->receiveShadows < b.renderer->receiveShadows;
         });
     } else {
         std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-            if (a.queue != b.queue) return a.queue < b.queue;
+            if (a.queue != b.queue)
+                return a.queue < b.queue;
             return a.distance > b.distance;
         });
     }
@@ -428,14 +447,14 @@ void Renderer::Device::drawItems(std::vector<Item>& items, bool opaque)
         bindMaterial(*program, *first.material);
         glUniform1i(program->location("u_LightMask"), first.lightMask);
         glUniform1i(program->location("u_ReceiveShadows"), first.renderer->receiveShadows ? 1 : 0);
-        submit(group, program->id);
+        submit(group);
     }
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
 }
 
-bool Renderer::Device::renderShadowMap(const Scene& frame, Camera& camera, Light& sun, Matrix4x4& shadowMatrix,
-                                       float& texel)
+bool Renderer::Device::renderShadowMap(const Scene& frame, Camera& camera, Light& sun,
+                                       Matrix4x4& shadowMatrix, float& texel)
 {
     const QualityLevel& q = QualitySettings::current();
     int size = std::clamp(q.shadowMapSize, 256, 8192);
@@ -444,7 +463,8 @@ bool Renderer::Device::renderShadowMap(const Scene& frame, Camera& camera, Light
         gpu::deleteTexture(shadowTexture);
         glGenTextures(1, &shadowTexture);
         glBindTexture(GL_TEXTURE_2D, shadowTexture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_INT, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
@@ -468,8 +488,9 @@ bool Renderer::Device::renderShadowMap(const Scene& frame, Camera& camera, Light
     float farPlane = std::max(std::min(camera.farClipPlane, q.shadowDistance), nearPlane + 0.1f);
     Matrix4x4 sliceProj =
         camera.orthographic
-            ? glm::ortho(-camera.orthographicSize * camera.aspect(), camera.orthographicSize * camera.aspect(),
-                         -camera.orthographicSize, camera.orthographicSize, nearPlane, farPlane)
+            ? glm::ortho(-camera.orthographicSize * camera.aspect(),
+                         camera.orthographicSize * camera.aspect(), -camera.orthographicSize,
+                         camera.orthographicSize, nearPlane, farPlane)
             : glm::perspective(camera.fieldOfView * math::kDegToRad, camera.aspect(), nearPlane, farPlane);
     Matrix4x4 inv = math::inverse(sliceProj * camera.worldToCameraMatrix());
     Vector3 corners[8];
@@ -508,7 +529,8 @@ bool Renderer::Device::renderShadowMap(const Scene& frame, Camera& camera, Light
             float len = math::length(n);
             return Plane(n, p.w / (len > 0.0f ? len : 1.0f));
         };
-        planes = {plane(r3 + r0), plane(r3 - r0), plane(r3 + r1), plane(r3 - r1), plane(r3 + r2), plane(r3 - r2)};
+        planes = {plane(r3 + r0), plane(r3 - r0), plane(r3 + r1),
+                  plane(r3 - r1), plane(r3 + r2), plane(r3 - r2)};
     }
 
     std::vector<Item> casters;
@@ -534,7 +556,8 @@ bool Renderer::Device::renderShadowMap(const Scene& frame, Camera& camera, Light
         }
     }
     std::sort(casters.begin(), casters.end(), [](const Item& a, const Item& b) {
-        if (a.mesh != b.mesh) return a.mesh->id().index < b.mesh->id().index;
+        if (a.mesh != b.mesh)
+            return a.mesh->id().index < b.mesh->id().index;
         return a.subMesh < b.subMesh;
     });
     timer.reset();
@@ -557,12 +580,13 @@ bool Renderer::Device::renderShadowMap(const Scene& frame, Camera& camera, Light
     for (std::size_t i = 0; i < casters.size();) {
         group.clear();
         std::size_t j = i;
-        while (j < casters.size() && casters[j].mesh == casters[i].mesh && casters[j].subMesh == casters[i].subMesh) {
+        while (j < casters.size() && casters[j].mesh == casters[i].mesh &&
+               casters[j].subMesh == casters[i].subMesh) {
             group.push_back(&casters[j]);
             ++j;
         }
         i = j;
-        submit(group, shadowProgram.id);
+        submit(group);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     return true;
@@ -593,7 +617,8 @@ void Renderer::Device::drawLines(const Matrix4x4& viewProj)
     glUniformMatrix4fv(lineProgram.location("u_LineViewProj"), 1, GL_FALSE, &viewProj[0][0]);
     glBindVertexArray(lineVao);
     glBindBuffer(GL_ARRAY_BUFFER, lineVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
+                 GL_STREAM_DRAW);
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -603,7 +628,8 @@ void Renderer::Device::drawLines(const Matrix4x4& viewProj)
     glEnable(GL_DEPTH_TEST);
 }
 
-void Renderer::Device::drawCamera(const Scene& frame, Camera& camera, GLuint fbo, const Rect& viewport, bool toScreen)
+void Renderer::Device::drawCamera(const Scene& frame, Camera& camera, GLuint fbo, const Rect& viewport,
+                                  bool toScreen)
 {
     ScopeTimer wholeCamera(stats->submitMilliseconds);
     const RenderSettings& settings = *frame.settings;
@@ -638,8 +664,9 @@ void Renderer::Device::drawCamera(const Scene& frame, Camera& camera, GLuint fbo
             if (renderShadowMap(frame, camera, *sun, shadowMatrix, texel)) {
                 block.shadow = shadowMatrix;
                 bool soft = sun->shadows == LightShadows::Soft && QualitySettings::current().softShadows;
-                block.shadowParams = Vector4(1.0f / static_cast<float>(shadowSize), math::clamp01(sun->shadowStrength),
-                                             soft ? 2.0f : 1.0f, std::max(sun->shadowBias, texel * 1.5f));
+                block.shadowParams =
+                    Vector4(1.0f / static_cast<float>(shadowSize), math::clamp01(sun->shadowStrength),
+                            soft ? 2.0f : 1.0f, std::max(sun->shadowBias, texel * 1.5f));
             }
         }
     }
@@ -658,8 +685,9 @@ void Renderer::Device::drawCamera(const Scene& frame, Camera& camera, GLuint fbo
     }
     for (std::size_t i = 0; i < points.size(); ++i) {
         block.pointPos[i] = Vector4(points[i]->transform().position(), std::max(points[i]->range, 1e-3f));
-        block.pointColor[i] = Vector4(points[i]->color.r * points[i]->intensity, points[i]->color.g * points[i]->intensity,
-                                      points[i]->color.b * points[i]->intensity, 1.0f);
+        block.pointColor[i] =
+            Vector4(points[i]->color.r * points[i]->intensity, points[i]->color.g * points[i]->intensity,
+                    points[i]->color.b * points[i]->intensity, 1.0f);
     }
     glBindBuffer(GL_UNIFORM_BUFFER, frameBuffer);
     glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof block, &block);
@@ -698,7 +726,8 @@ void Renderer::Device::drawCamera(const Scene& frame, Camera& camera, GLuint fbo
         for (int s = 0; s < mesh->subMeshCount(); ++s) {
             Material* m = nullptr;
             if (!r->sharedMaterials.empty()) {
-                std::size_t slot = std::min<std::size_t>(static_cast<std::size_t>(s), r->sharedMaterials.size() - 1);
+                std::size_t slot =
+                    std::min<std::size_t>(static_cast<std::size_t>(s), r->sharedMaterials.size() - 1);
                 m = r->sharedMaterials[slot].get();
             }
             if (!m) {
@@ -712,10 +741,10 @@ void Renderer::Device::drawCamera(const Scene& frame, Camera& camera, GLuint fbo
     collecting.reset();
 
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glViewport(static_cast<GLint>(viewport.x), static_cast<GLint>(viewport.y), static_cast<GLsizei>(viewport.width),
-               static_cast<GLsizei>(viewport.height));
-    glScissor(static_cast<GLint>(viewport.x), static_cast<GLint>(viewport.y), static_cast<GLsizei>(viewport.width),
-              static_cast<GLsizei>(viewport.height));
+    glViewport(static_cast<GLint>(viewport.x), static_cast<GLint>(viewport.y),
+               static_cast<GLsizei>(viewport.width), static_cast<GLsizei>(viewport.height));
+    glScissor(static_cast<GLint>(viewport.x), static_cast<GLint>(viewport.y),
+              static_cast<GLsizei>(viewport.width), static_cast<GLsizei>(viewport.height));
     glEnable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -811,8 +840,9 @@ void Renderer::Device::drawFrame(const Scene& frame, RenderStats& out)
             Rect r = camera->pixelRect();
             float kx = static_cast<float>(sw) / static_cast<float>(width);
             float ky = static_cast<float>(sh) / static_cast<float>(height);
-            viewport = Rect{std::round(r.x * kx), std::round(r.y * ky), std::max(1.0f, std::round(r.width * kx)),
-                            std::max(1.0f, std::round(r.height * ky))};
+            viewport =
+                Rect{std::round(r.x * kx), std::round(r.y * ky), std::max(1.0f, std::round(r.width * kx)),
+                     std::max(1.0f, std::round(r.height * ky))};
             if (!screenCamera || camera == mainCamera) {
                 screenCamera = camera;
             }
@@ -873,7 +903,8 @@ void Renderer::Device::readOutput(bool window, std::vector<uint8_t>& pixels)
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
 }
 
-std::vector<Color32> Renderer::Device::readTarget(RenderTexture* texture, bool window, int x, int y, int w, int h)
+std::vector<Color32> Renderer::Device::readTarget(RenderTexture* texture, bool window, int x, int y, int w,
+                                                  int h)
 {
     GLuint fbo = 0;
     int tw = 0;
@@ -906,7 +937,8 @@ std::vector<Color32> Renderer::Device::readTarget(RenderTexture* texture, bool w
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     for (int row = y0; row < y1; ++row) {
         std::memcpy(&out[static_cast<std::size_t>(row - y) * w + (x0 - x)],
-                    &part[static_cast<std::size_t>(row - y0) * (x1 - x0)], static_cast<std::size_t>(x1 - x0) * 4);
+                    &part[static_cast<std::size_t>(row - y0) * (x1 - x0)],
+                    static_cast<std::size_t>(x1 - x0) * 4);
     }
     return out;
 }

@@ -81,13 +81,15 @@ struct Renderer::Device {
 
     Program* programFor(const Shader& shader);
     void drawCamera(const Scene& scene, Camera& camera, GLuint fbo, const Rect& viewport, bool toScreen);
-    bool renderShadowMap(const Scene& scene, Camera& camera, Light& sun, Matrix4x4& shadowMatrix, float& texel);
+    bool renderShadowMap(const Scene& scene, Camera& camera, Light& sun, Matrix4x4& shadowMatrix,
+                         float& texel);
     void drawItems(std::vector<Item>& items, bool opaque);
     void bindMaterial(Program& program, Material& material);
-    void submit(const std::vector<const Item*>& group, GLuint programId);
+    void submit(const std::vector<const Item*>& group);
     void drawLines(const Matrix4x4& viewProj);
     void drawFullScreen();
-    void composite(PostProcessProfile* profile, const Camera* camera, int outWidth, int outHeight, bool window);
+    void composite(PostProcessProfile* profile, const Camera* camera, int outWidth, int outHeight,
+                   bool window);
     GLuint textureOf(Material& material, const std::string& name);
 
     Program shadowProgram;

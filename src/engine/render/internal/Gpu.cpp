@@ -83,11 +83,20 @@ bool ensureHeadlessContext()
     return h.ok;
 }
 
-bool headlessContextExists() { return headless().ok; }
+bool headlessContextExists()
+{
+    return headless().ok;
+}
 
-void setExternalContext(bool current) { gExternal = current; }
+void setExternalContext(bool current)
+{
+    gExternal = current;
+}
 
-bool contextUsable() { return gExternal || headless().ok; }
+bool contextUsable()
+{
+    return gExternal || headless().ok;
+}
 
 namespace {
 GLuint compileStage(const std::string& name, GLenum stage, const std::string& source)
@@ -103,8 +112,8 @@ GLuint compileStage(const std::string& name, GLenum stage, const std::string& so
         glGetShaderiv(s, GL_INFO_LOG_LENGTH, &length);
         std::vector<char> log(static_cast<std::size_t>(length) + 1);
         glGetShaderInfoLog(s, length, nullptr, log.data());
-        Log::error("render: shader \"" + name + (stage == GL_VERTEX_SHADER ? "\" vertex: " : "\" fragment: ") +
-                   log.data());
+        Log::error("render: shader \"" + name +
+                   (stage == GL_VERTEX_SHADER ? "\" vertex: " : "\" fragment: ") + log.data());
         glDeleteShader(s);
         return 0;
     }

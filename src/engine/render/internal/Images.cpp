@@ -36,7 +36,8 @@ bool decode(std::span<const uint8_t> bytes, int& width, int& height, std::vector
         return false;
     }
     int channels = 0;
-    stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels, 4);
+    stbi_uc* data =
+        stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels, 4);
     if (!data) {
         return false;
     }

@@ -36,7 +36,10 @@ void main()
 )";
 }
 
-std::string shadowFragment() { return std::string(kVersion) + "void main() {}\n"; }
+std::string shadowFragment()
+{
+    return std::string(kVersion) + "void main() {}\n";
+}
 
 std::string lineVertex()
 {
