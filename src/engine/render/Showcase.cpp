@@ -118,6 +118,7 @@ void cloud(Object* parent, const Vector3& at, float size, uint32_t seed)
         auto* r = s->object().getComponent<MeshRenderer>();
         r->setSharedMaterial(soft.get());
         r->castShadows = false;
+        r->receiveShadows = false;
     }
 }
 
@@ -186,7 +187,7 @@ Object* buildShowcaseScene()
     settings.ambientGroundColor = Color(0.36f, 0.32f, 0.3f);
 
     Object* sunObject =
-        child(root, "Directional Light", Vector3(0.0f, 10.0f, 0.0f), Vector3(42.0f, -38.0f, 0.0f));
+        child(root, "Directional Light", Vector3(0.0f, 10.0f, 0.0f), Vector3(40.0f, 62.0f, 0.0f));
     auto* sun = sunObject->addComponent<Light>();
     sun->color = Color(1.0f, 0.9f, 0.76f);
     sun->intensity = 0.95f;
