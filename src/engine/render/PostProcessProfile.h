@@ -40,8 +40,8 @@ public:
 /// A glow around what is brighter than the threshold.
 class Bloom : public PostProcessEffect {
 public:
-    float threshold = 0.85f; ///< Brightness (0..1 per channel) where the glow starts.
-    float intensity = 1.0f;  ///< 0..4.
+    float threshold = 0.9f; ///< Luminance (0..1) where the glow starts.
+    float intensity = 0.8f; ///< 0..4.
     std::string_view typeName() const override { return "Bloom"; }
 };
 

@@ -32,7 +32,7 @@ TEST_F(RenderTest, BloomSpreadsBrightLightIntoItsSurroundings)
     EXPECT_EQ(beside, Color32(0, 0, 0, 255));
     profile->setActive("Bloom", true);
     draw();
-    EXPECT_GT(pixel(32 + 9, 32).r, 8) << "a glow around the white square";
+    EXPECT_GT(pixel(32 + 9, 32).r, 4) << "a glow around the white square";
     EXPECT_EQ(pixel(32, 32), Color32(255, 255, 255, 255));
 }
 

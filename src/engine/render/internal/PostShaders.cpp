@@ -201,9 +201,10 @@ out vec4 o_Color;
 void main()
 {
     vec3 c = texture(u_Source, v_UV).rgb;
-    float b = max(c.r, max(c.g, c.b));
-    // A soft knee below the threshold, so glows fade in rather than switch on.
-    float k = smoothstep(u_Threshold - 0.3, 1.0, b);
+    // By luminance, with a short knee below the threshold so glows fade in rather than switch on:
+    // a pale sky stays clear, sunlit white and emission glow.
+    float b = dot(c, vec3(0.2126, 0.7152, 0.0722));
+    float k = smoothstep(u_Threshold - 0.05, 1.0, b);
     o_Color = vec4(c * k, 1.0);
 }
 )";
