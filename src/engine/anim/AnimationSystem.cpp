@@ -38,15 +38,15 @@ void AnimationSystem::remove(ClipPlayer& player)
 void AnimationSystem::step()
 {
     const float dt = Time::deltaTime();
-    // Copies: an animator's callbacks may enable or disable others.
-    const std::vector<Ref<Animator>> animators = animators_;
-    for (const Ref<Animator>& a : animators) {
+    // Copies, kept to spare an allocation a frame: an animator's callbacks may enable or disable others.
+    stepAnimators_.assign(animators_.begin(), animators_.end());
+    for (const Ref<Animator>& a : stepAnimators_) {
         if (a && a->isActiveAndEnabled()) {
             a->update(dt);
         }
     }
-    const std::vector<Ref<ClipPlayer>> players = players_;
-    for (const Ref<ClipPlayer>& p : players) {
+    stepPlayers_.assign(players_.begin(), players_.end());
+    for (const Ref<ClipPlayer>& p : stepPlayers_) {
         if (p && p->isActiveAndEnabled()) {
             p->update(dt);
         }

@@ -30,6 +30,8 @@ private:
 
     std::vector<Ref<Animator>> animators_;
     std::vector<Ref<ClipPlayer>> players_;
+    std::vector<Ref<Animator>> stepAnimators_;
+    std::vector<Ref<ClipPlayer>> stepPlayers_;
 };
 
 } // namespace engine

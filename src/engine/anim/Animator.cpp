@@ -748,7 +748,8 @@ void Animator::runIK()
     }
     lookAtWeight_ = 0.0f;
 
-    std::vector<Ref<Component>> listeners;
+    std::vector<Ref<Component>>& listeners = ikListeners_;
+    listeners.clear();
     for (std::size_t i = 0; i < object().componentCount(); ++i) {
         Component* c = object().component(i);
         if (dynamic_cast<IAnimatorIK*>(c)) {

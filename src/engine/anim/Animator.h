@@ -214,6 +214,7 @@ private:
     std::vector<int> humanBones_;
     Skeleton::Pose pose_, scratchA_, scratchB_, blendPose_;
     Skeleton::Mask keyed_, keyedB_, blendKeyed_;
+    std::vector<Ref<Component>> ikListeners_;
     Goal goals_[2];
     Vector3 lookAtPosition_{0.0f};
     float lookAtWeight_ = 0.0f;

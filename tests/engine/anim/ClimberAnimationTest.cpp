@@ -23,7 +23,10 @@ public:
         static std::vector<int> hashes;
         return hashes;
     }
-    void onStateEnter(Animator&, const AnimatorStateInfo& state, int) override { heard().push_back(state.fullPathHash); }
+    void onStateEnter(Animator&, const AnimatorStateInfo& state, int) override
+    {
+        heard().push_back(state.fullPathHash);
+    }
 };
 
 } // namespace Quel
@@ -128,7 +131,8 @@ TEST_F(Climber, IdleBreathesAndMoveWalksByTheFloat)
     float leftMin = 1e9f, leftMax = -1e9f;
     for (int i = 0; i < 30; ++i) {
         tw.step();
-        float pitch = math::signedAngle(math::kUp * -1.0f, bone("LThigh").localRotation() * (math::kUp * -1.0f), math::kRight);
+        float pitch = math::signedAngle(math::kUp * -1.0f,
+                                        bone("LThigh").localRotation() * (math::kUp * -1.0f), math::kRight);
         leftMin = std::min(leftMin, pitch);
         leftMax = std::max(leftMax, pitch);
         lowest = std::min(lowest, lowestBone());
