@@ -151,6 +151,78 @@ def fall():
     })
 
 
+# The body: soft shapes on each bone (and, in the rig, on each body, which shares its bone's frame).
+SUIT = [0.96, 0.42, 0.38, 1.0]      # warm coral: stands out on grass, rock, sky, snow and night
+SHORTS = [0.78, 0.27, 0.33, 1.0]
+SKIN = [1.0, 0.87, 0.73, 1.0]
+SHOE = [0.22, 0.24, 0.38, 1.0]
+EYE = [0.12, 0.10, 0.16, 1.0]
+GLINT = [1.0, 1.0, 1.0, 1.0]
+BLUSH = [1.0, 0.62, 0.6, 1.0]
+
+
+def ball(name, pos, radii, color, rot=None, rings=10, sides=16):
+    part = {"name": name, "position": list(pos),
+            "components": [{"type": "engine.SoftBall",
+                            "fields": {"radii": list(radii), "color": color, "rings": rings, "sides": sides}}]}
+    if rot:
+        part["rotation"] = list(rot)
+    return part
+
+
+def limb(name, pos, bottom, top, length, color, rot=None):
+    """A tapering capsule along the part's y: `bottom` radius at -length/2, `top` at +length/2."""
+    part = {"name": name, "position": list(pos),
+            "components": [{"type": "engine.SoftCapsule",
+                            "fields": {"radius": bottom, "topRadius": top, "length": length, "color": color}}]}
+    if rot:
+        part["rotation"] = list(rot)
+    return part
+
+
+def body_parts():
+    """Part objects per bone name, in that bone's frame."""
+    arm_along = [0, 0, 90]  # a capsule's y along the arm bone's x (+y toward the shoulder)
+    parts = {
+        "Hips": [ball("pelvis", (0, 0.0, 0), (0.175, 0.125, 0.14), SHORTS)],
+        "Spine": [ball("belly", (0, 0.06, 0.0), (0.18, 0.155, 0.145), SUIT)],
+        "Chest": [ball("chest", (0, 0.09, 0), (0.2, 0.165, 0.15), SUIT),
+                  ball("shoulderL", (-0.2, 0.125, 0), (0.085, 0.08, 0.085), SUIT),
+                  ball("shoulderR", (0.2, 0.125, 0), (0.085, 0.08, 0.085), SUIT)],
+        "Head": [ball("skull", (0, 0.2, 0), (0.205, 0.19, 0.19), SKIN, rings=14, sides=24),
+                 ball("eyeL", (-0.072, 0.225, 0.172), (0.03, 0.042, 0.02), EYE, rot=(-8, -22, 0)),
+                 ball("eyeR", (0.072, 0.225, 0.172), (0.03, 0.042, 0.02), EYE, rot=(-8, 22, 0)),
+                 ball("glintL", (-0.062, 0.24, 0.19), (0.009, 0.011, 0.006), GLINT, rot=(-8, -20, 0), rings=6, sides=8),
+                 ball("glintR", (0.082, 0.24, 0.187), (0.009, 0.011, 0.006), GLINT, rot=(-8, 24, 0), rings=6, sides=8),
+                 ball("cheekL", (-0.125, 0.155, 0.145), (0.034, 0.022, 0.014), BLUSH, rot=(0, -40, 0)),
+                 ball("cheekR", (0.125, 0.155, 0.145), (0.034, 0.022, 0.014), BLUSH, rot=(0, 40, 0)),
+                 # A small smile: two short strokes that meet low in the middle.
+                 limb("smileL", (-0.016, 0.143, 0.187), 0.009, 0.009, 0.028, EYE, rot=(0, -5, 68)),
+                 limb("smileR", (0.016, 0.143, 0.187), 0.009, 0.009, 0.028, EYE, rot=(0, 5, -68))],
+        "LThigh": [limb("thigh", (0, -0.125, 0), 0.086, 0.105, 0.23, SHORTS)],
+        "RThigh": [limb("thigh", (0, -0.125, 0), 0.086, 0.105, 0.23, SHORTS)],
+        "LShin": [limb("shin", (0, -0.105, 0), 0.074, 0.084, 0.19, SUIT)],
+        "RShin": [limb("shin", (0, -0.105, 0), 0.074, 0.084, 0.19, SUIT)],
+        "LFoot": [ball("shoe", (0, -0.012, 0.05), (0.088, 0.07, 0.14), SHOE)],
+        "RFoot": [ball("shoe", (0, -0.012, 0.05), (0.088, 0.07, 0.14), SHOE)],
+    }
+    for side in "LR":
+        parts[side + "UpperArm"] = [limb("upperArm", (-0.11, 0, 0), 0.07, 0.084, 0.19, SUIT, rot=arm_along)]
+        parts[side + "Forearm"] = [
+            limb("forearm", (-0.1, 0, 0), 0.064, 0.07, 0.17, SUIT, rot=arm_along),
+            # A big mitten: long along the arm, flat across the palm (the bone's y), wide forward.
+            ball("mitten", (-0.3, 0, 0.0), (0.13, 0.075, 0.115), SKIN),
+            ball("thumb", (-0.245, 0, 0.105), (0.052, 0.045, 0.042), SKIN, rot=(0, 30, 0)),
+        ]
+    return parts
+
+
+def body():
+    """A template whose children are named like bones, each holding that bone's parts."""
+    return {"object": {"name": "body", "children": [{"name": bone, "children": parts}
+                                                     for bone, parts in body_parts().items()]}}
+
+
 def skeleton():
     children = {}
     for name, parent, pos, rot in BONES:
@@ -180,6 +252,7 @@ def write(name, doc, compact_keys=False):
                       r"[\1, [\2, \3, \4]]", text)
     else:
         import re
+        text = re.sub(r"\[\s+([-\d.]+),\s+([-\d.]+),\s+([-\d.]+),\s+([-\d.]+)\s+\]", r"[\1, \2, \3, \4]", text)
         text = re.sub(r"\[\s+([-\d.]+),\s+([-\d.]+),\s+([-\d.]+)\s+\]", r"[\1, \2, \3]", text)
     with open(os.path.join(OUT, name), "w") as f:
         f.write(text + "\n")
@@ -188,6 +261,7 @@ def write(name, doc, compact_keys=False):
 def main():
     os.makedirs(OUT, exist_ok=True)
     write("skeleton.json", skeleton())
+    write("body.json", body())
     write("idle.anim.json", idle(), True)
     write("move.anim.json", walk(), True)
     write("jump.anim.json", jump(), True)
