@@ -10,7 +10,8 @@ namespace engine {
 /// A shape from triangles. Convex, it is the hull of the vertices and may belong to any body.
 /// Otherwise it is the triangle mesh itself, for level geometry: static colliders and kinematic
 /// bodies only (on a dynamic body it is taken as its hull, with a warning). Rays and sweeps meet its
-/// triangles from the front only, the side from which the corners run counter-clockwise.
+/// triangles from the front only: the side the normal cross(b - a, c - a) points to, from which
+/// the corners a, b, c run clockwise in the engine's left-handed frame.
 class MeshCollider : public Collider {
 public:
     bool convex = false;

@@ -20,7 +20,7 @@
 
 // A world stepped one fixed step (0.02 s) a frame, with the game's layers.
 class PhysicsFixture : public ::testing::Test {
-protected:
+public:
     void SetUp() override
     {
         engine::Log::setEcho(false);
