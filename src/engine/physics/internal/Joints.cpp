@@ -83,20 +83,24 @@ void setLimitSoftness(btGeneric6DofSpring2Constraint& c, int axis, const SoftJoi
 }
 
 // A drive: a spring toward `target` along one axis, and a motor toward `velocity` when it is not 0.
-// The spring's pull is kept within the drive's maximum force at the current error.
+// With a maximum force, spring and damper are scaled down together so that their pull at the
+// current error and speed stays within it.
 void setDrive(btGeneric6DofSpring2Constraint& c, int axis, const JointDrive& d, float target, float velocity,
-              float error)
+              float error, float speed)
 {
     bool spring = d.positionSpring > 0.0f || d.positionDamper > 0.0f;
     c.enableSpring(axis, spring);
     if (spring) {
         float k = std::max(d.positionSpring, 0.0f);
+        float damper = std::max(d.positionDamper, 0.0f);
         float limit = finiteForce(d.maximumForce);
-        if (std::fabs(error) > 0.0f && k * std::fabs(error) > limit) {
-            k = limit / std::fabs(error);
+        float pull = k * std::fabs(error) + damper * std::fabs(speed);
+        if (pull > limit) {
+            k *= limit / pull;
+            damper *= limit / pull;
         }
         c.setStiffness(axis, k);
-        c.setDamping(axis, std::max(d.positionDamper, 0.0f));
+        c.setDamping(axis, damper);
         c.setEquilibriumPoint(axis, target);
     }
     bool motor = velocity != 0.0f;
@@ -105,6 +109,60 @@ void setDrive(btGeneric6DofSpring2Constraint& c, int axis, const JointDrive& d, 
         c.setTargetVelocity(axis, velocity);
         c.setMaxMotorForce(axis, finiteForce(d.maximumForce));
     }
+}
+
+// Every value the constraint is set from, to see whether anything changed since the last step.
+JointSettings settingsOf(const Joint& j, float h, float erp)
+{
+    JointSettings out{};
+    std::size_t n = 0;
+    auto put = [&](float v) { out[n++] = v; };
+    auto putLimit = [&](const SoftJointLimit& l) {
+        put(l.limit);
+        put(l.bounciness);
+    };
+    auto putSpring = [&](const SoftJointLimitSpring& l) {
+        put(l.spring);
+        put(l.damper);
+    };
+    auto putDrive = [&](const JointDrive& d) {
+        put(d.positionSpring);
+        put(d.positionDamper);
+        put(d.maximumForce);
+    };
+    auto putVector = [&](const Vector3& v) {
+        put(v.x);
+        put(v.y);
+        put(v.z);
+    };
+    for (JointMotion m :
+         {j.xMotion, j.yMotion, j.zMotion, j.angularXMotion, j.angularYMotion, j.angularZMotion}) {
+        put(static_cast<float>(m));
+    }
+    putLimit(j.linearLimit);
+    putSpring(j.linearLimitSpring);
+    putLimit(j.lowAngularXLimit);
+    putLimit(j.highAngularXLimit);
+    putSpring(j.angularXLimitSpring);
+    putLimit(j.angularYLimit);
+    putLimit(j.angularZLimit);
+    putSpring(j.angularYZLimitSpring);
+    for (const JointDrive* d :
+         {&j.xDrive, &j.yDrive, &j.zDrive, &j.angularXDrive, &j.angularYZDrive, &j.slerpDrive}) {
+        putDrive(*d);
+    }
+    putVector(j.targetPosition);
+    putVector(j.targetVelocity);
+    put(static_cast<float>(j.rotationDriveMode));
+    put(j.targetRotation.x);
+    put(j.targetRotation.y);
+    put(j.targetRotation.z);
+    put(j.targetRotation.w);
+    putVector(j.targetAngularVelocity);
+    put(static_cast<float>(j.solverIterations));
+    put(h);
+    put(erp);
+    return out;
 }
 
 } // namespace
@@ -159,7 +217,7 @@ void Simulation::syncJoints()
             j.connected = connected;
             buildJoint(j);
         }
-        applyJointSettings(j);
+        applyJointSettings(j, stale);
     }
 }
 
@@ -197,13 +255,24 @@ void Simulation::buildJoint(JointRecord& j)
     other.activate(true);
 }
 
-// Limits, drives and targets are read every step, so scripts may change them freely.
-void Simulation::applyJointSettings(JointRecord& j)
+// Limits, drives and targets are read every step, so scripts may change them freely; a change
+// wakes the bodies, which a sleeping body would otherwise ignore.
+void Simulation::applyJointSettings(JointRecord& j, bool fresh)
 {
     Joint& joint = *j.joint;
     btGeneric6DofSpring2Constraint& c = *j.constraint;
     float h = Time::fixedDeltaTime() / static_cast<float>(std::clamp(substeps, 1, 16));
     float erp = std::clamp(jointErrorReduction, 0.0f, 1.0f);
+    JointSettings now = settingsOf(joint, h, erp);
+    bool changed = fresh || now != j.applied;
+    if (!changed && !j.forceLimited) {
+        return;
+    }
+    j.applied = now;
+    if (changed) {
+        c.getRigidBodyA().activate(true);
+        c.getRigidBodyB().activate(true);
+    }
     float reach = std::max(joint.linearLimit.limit, 0.0f);
     const JointMotion linear[3] = {joint.xMotion, joint.yMotion, joint.zMotion};
     for (int i = 0; i < 3; ++i) {
@@ -234,14 +303,27 @@ void Simulation::applyJointSettings(JointRecord& j)
                                 angularDrives[1], angularDrives[2]}) {
         driven = driven || std::isfinite(d->maximumForce);
     }
+    j.forceLimited = driven;
     if (driven) {
         c.calculateTransforms();
     }
+    const btRigidBody& a = c.getRigidBodyA();
+    const btRigidBody& b = c.getRigidBodyB();
     for (int i = 0; i < 3; ++i) {
-        float error = driven ? c.getRelativePivotPosition(i) - joint.targetPosition[i] : 0.0f;
-        setDrive(c, i, *linearDrives[i], joint.targetPosition[i], joint.targetVelocity[i], error);
-        float angleError = driven ? c.getAngle(i) - targetAngles[i] : 0.0f;
-        setDrive(c, i + 3, *angularDrives[i], targetAngles[i], joint.targetAngularVelocity[i], angleError);
+        float error = 0.0f;
+        float speed = 0.0f;
+        float angleError = 0.0f;
+        float spin = 0.0f;
+        if (driven) {
+            btVector3 along = c.getCalculatedTransformA().getBasis().getColumn(i);
+            error = c.getRelativePivotPosition(i) - joint.targetPosition[i];
+            speed = (b.getLinearVelocity() - a.getLinearVelocity()).dot(along);
+            angleError = c.getAngle(i) - targetAngles[i];
+            spin = (b.getAngularVelocity() - a.getAngularVelocity()).dot(c.getAxis(i));
+        }
+        setDrive(c, i, *linearDrives[i], joint.targetPosition[i], joint.targetVelocity[i], error, speed);
+        setDrive(c, i + 3, *angularDrives[i], targetAngles[i], joint.targetAngularVelocity[i], angleError,
+                 spin);
     }
     c.setOverrideNumSolverIterations(joint.solverIterations > 0 ? joint.solverIterations : -1);
 }

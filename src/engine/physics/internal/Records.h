@@ -7,6 +7,7 @@
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -83,6 +84,9 @@ struct BodyRecord {
     Quaternion moveRotation{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
+/// A joint's settings as numbers, to notice changes.
+using JointSettings = std::array<float, 64>;
+
 struct JointRecord {
     Joint* joint = nullptr;
     uint64_t serial = 0;
@@ -90,6 +94,8 @@ struct JointRecord {
     btJointFeedback feedback;
     bool broken = false;
     bool warned = false;
+    JointSettings applied{};
+    bool forceLimited = false; ///< a drive with a maximum force, set again each step
     /// What the constraint was built from; a change rebuilds it.
     Entry* ownEntry = nullptr;
     Entry* connectedEntry = nullptr;

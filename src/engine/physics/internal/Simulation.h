@@ -127,7 +127,7 @@ private:
     void syncJoints();
     void buildJoint(JointRecord& j);
     void releaseJoint(JointRecord& j);
-    void applyJointSettings(JointRecord& j);
+    void applyJointSettings(JointRecord& j, bool fresh);
     void gatherJointFeedback(float substep);
     void finishJoints(float fixedStep);
 
