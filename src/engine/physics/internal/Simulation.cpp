@@ -76,6 +76,9 @@ Simulation::Simulation(World& world) : engineWorld_(world)
     world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                        config_.get());
     world_->setGravity(toBt(gravity_));
+    // Bullet pushes shallow overlaps apart through the velocity, which adds energy (a dropped crate
+    // bounces and its impact impulse grows); split impulses correct every overlap by position.
+    world_->getSolverInfo().m_splitImpulsePenetrationThreshold = 0.0f;
     filter_ = makeLayerFilter();
     world_->getPairCache()->setOverlapFilterCallback(filter_.get());
     installCallbacks();
