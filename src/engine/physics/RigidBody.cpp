@@ -59,6 +59,7 @@ void RigidBody::reflect(Type<RigidBody>& type)
         .property("angularVelocity", &RigidBody::angularVelocity, &RigidBody::setAngularVelocity)
         .property("centerOfMass", &RigidBody::centerOfMass, &RigidBody::setCenterOfMass)
         .property("worldCenterOfMass", &RigidBody::worldCenterOfMass)
+        .property("sleepThreshold", &RigidBody::sleepThreshold, &RigidBody::setSleepThreshold)
         .property("isSleeping", &RigidBody::isSleeping);
 }
 
@@ -322,6 +323,14 @@ void RigidBody::addExplosionForce(float force, const Vector3& center, float radi
         direction = math::kUp;
     }
     addForce(direction * (force * falloff), mode);
+}
+
+void RigidBody::setSleepThreshold(float joulesPerKilogram)
+{
+    sleepThreshold_ = std::max(joulesPerKilogram, 0.0f);
+    if (world_) {
+        world_->simulation().bodySettingsChanged(*this);
+    }
 }
 
 bool RigidBody::isSleeping() const

@@ -110,6 +110,11 @@ public:
     void addExplosionForce(float force, const Vector3& center, float radius, float upwardsModifier = 0.0f,
                            ForceMode mode = ForceMode::Force);
 
+    /// Kinetic energy per kilogram (joules) below which a body may fall asleep after 2 s: 0.32,
+    /// Bullet's own, by default (about 0.8 m/s or 0.8 rad/s). 0 keeps it awake, as a driven ragdoll
+    /// must be.
+    float sleepThreshold() const { return sleepThreshold_; }
+    void setSleepThreshold(float joulesPerKilogram);
     bool isSleeping() const;
     void sleep();
     void wakeUp();
@@ -143,6 +148,7 @@ private:
     bool isKinematic_ = false;
     int constraints_ = kFreezeNone;
     float maxAngularVelocity_ = 50.0f;
+    float sleepThreshold_ = 0.32f;
     bool centerOfMassSet_ = false;
     Vector3 centerOfMass_{0.0f};
     // What the body has while it is not in a world; the world's values once it is.

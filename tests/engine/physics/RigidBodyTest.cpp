@@ -205,6 +205,20 @@ TEST_F(RigidBodyTest, SettingVelocityWakesASleepingBody)
     EXPECT_GT(o->transform().position().y, 0.55f);
 }
 
+TEST_F(RigidBodyTest, ZeroSleepThresholdKeepsABodyAwake)
+{
+    ground();
+    auto* dozy = box("dozy", {0.0f, 0.5f, 0.0f}, Vector3(1.0f), 1.0f)->getComponent<RigidBody>();
+    auto* driven = box("driven", {3.0f, 0.5f, 0.0f}, Vector3(1.0f), 1.0f)->getComponent<RigidBody>();
+    driven->setSleepThreshold(0.0f);
+    step(200);
+    EXPECT_TRUE(dozy->isSleeping());
+    EXPECT_FALSE(driven->isSleeping());
+    driven->setSleepThreshold(0.32f);
+    step(200);
+    EXPECT_TRUE(driven->isSleeping());
+}
+
 TEST_F(RigidBodyTest, FrozenAxesStayPut)
 {
     Object* o = sphere("bead", {0.0f, 5.0f, 0.0f}, 0.5f, 1.0f);

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 
 namespace engine::physics {
 namespace {
@@ -514,6 +515,14 @@ void Simulation::applyBodySettings(Entry& e)
                                 (c & kFreezePositionZ) ? 0 : 1));
     o.setAngularFactor(btVector3((c & kFreezeRotationX) ? 0 : 1, (c & kFreezeRotationY) ? 0 : 1,
                                  (c & kFreezeRotationZ) ? 0 : 1));
+    // Bullet asks for speeds: the energy per kilogram e = v^2 / 2 gives v = sqrt(2 e).
+    float speed = std::sqrt(2.0f * b.sleepThreshold());
+    o.setSleepingThresholds(speed, speed);
+    if (b.sleepThreshold() <= 0.0f) {
+        o.forceActivationState(DISABLE_DEACTIVATION);
+    } else if (o.getActivationState() == DISABLE_DEACTIVATION) {
+        o.forceActivationState(ACTIVE_TAG);
+    }
 }
 
 void Simulation::bodySettingsChanged(RigidBody& b)
