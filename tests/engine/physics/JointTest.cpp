@@ -36,8 +36,9 @@ TEST_F(JointTest, BreakForceBreaksTheJointAndRemovesIt)
     Object* o = box("weight", {0.0f, 5.0f, 0.0f}, Vector3(1.0f), 2.0f);
     Joint* j = hang(o);
     j->breakForce = 10.0f; // less than the weight
+    Ref<Joint> joint(j);
     step();
-    EXPECT_EQ(Ref<Joint>(j), nullptr);
+    EXPECT_EQ(joint, nullptr);
     step(10);
     EXPECT_LT(o->transform().position().y, 4.9f);
 }

@@ -192,6 +192,22 @@ TEST_F(RigidBodyTest, ChildCollidersMakeOneCompoundBody)
     EXPECT_TRUE(near3(body->centerOfMass(), Vector3(0.0f), 1e-5f));
 }
 
+TEST_F(RigidBodyTest, ColliderMovedUnderABodyBecomesPartOfIt)
+{
+    ground();
+    Object* crate = box("crate", {0.0f, 2.0f, 0.0f}, Vector3(1.0f), 1.0f);
+    Object* handle = box("handle", {0.0f, 2.75f, 0.0f}, Vector3(0.5f));
+    step();
+    handle->setParent(crate);
+    step(100);
+    EXPECT_EQ(handle->getComponent<BoxCollider>()->attachedRigidbody(), crate->getComponent<RigidBody>());
+    EXPECT_NEAR(handle->transform().position().y, 1.25f, 0.02f); // fell with the crate
+    handle->setParent(nullptr);
+    crate->getComponent<RigidBody>()->addForce({0.0f, 0.0f, 5.0f}, ForceMode::VelocityChange);
+    step(20);
+    EXPECT_NEAR(handle->transform().position().z, 0.0f, 1e-5f); // static again, left behind
+}
+
 TEST_F(RigidBodyTest, SettingVelocityWakesASleepingBody)
 {
     ground();

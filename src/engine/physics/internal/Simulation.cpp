@@ -613,6 +613,11 @@ void Simulation::syncPoses(bool forStep)
         uint32_t version = c.transform().version();
         if (version != r->seenVersion || !sameParameters(*r)) {
             r->seenVersion = version;
+            // Moved under another body (or out from under its own): it changes entry.
+            if (attachedRecord(c) != e->body) {
+                structureDirty_ = true;
+                continue;
+            }
             if (r->key != currentKey(*r)) {
                 e->needsRebuild = true;
             } else if (e->kind == Entry::Kind::Body) {
