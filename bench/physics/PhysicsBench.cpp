@@ -32,6 +32,9 @@
 #include <nlohmann/json.hpp>
 #include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
+
 namespace {
 
 // --- allocation counting ------------------------------------------------------------------------
@@ -315,7 +318,7 @@ nlohmann::json vec(const bench::Vec& v)
     return nlohmann::json::array({v.x, v.y, v.z});
 }
 
-// The scene for the peer's script, in a file of its own.
+// The scene for the peer's script, as scene.json in a new folder; returns the folder.
 std::string writeScene(const bench::Scene& s)
 {
     nlohmann::json j;
@@ -344,26 +347,26 @@ std::string writeScene(const bench::Scene& s)
         j["floorVertices"].push_back(vec(v));
     }
     j["floorTriangles"] = s.floorTriangles;
-    char path[] = "/tmp/handhold-physics-bench-XXXXXX";
-    int fd = mkstemp(path);
-    if (fd < 0) {
+    // Godot keeps logs beside where it runs: a folder of its own, removed afterwards.
+    char folder[] = "/tmp/handhold-physics-bench-XXXXXX";
+    if (!mkdtemp(folder)) {
         return {};
     }
-    std::string text = j.dump();
-    bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-    close(fd);
-    return written ? path : std::string{};
+    std::string path = std::string(folder) + "/scene.json";
+    std::ofstream out(path);
+    out << j.dump();
+    return out.good() ? std::string(folder) : std::string{};
 }
 
 double runPeer(const bench::Scene& s)
 {
-    std::string scene = writeScene(s);
-    if (scene.empty()) {
+    std::string folder = writeScene(s);
+    if (folder.empty()) {
         return -1.0;
     }
     std::string fps = std::to_string(static_cast<int>(std::lround(bench::kSubsteps / bench::kFixedStep)));
-    std::string command = "godot3-server --no-window --fixed-fps " + fps +
-                          " -s " HANDHOLD_PEER_SCRIPT " -- " + scene + " 2>/dev/null";
+    std::string command = "cd " + folder + " && godot3-server --no-window --fixed-fps " + fps +
+                          " -s " HANDHOLD_PEER_SCRIPT " -- scene.json 2>/dev/null";
     double ms = -1.0;
     if (FILE* pipe = popen(command.c_str(), "r")) {
         char line[512];
@@ -372,7 +375,7 @@ double runPeer(const bench::Scene& s)
         }
         pclose(pipe);
     }
-    std::remove(scene.c_str());
+    std::filesystem::remove_all(folder);
     return ms;
 }
 
