@@ -55,7 +55,7 @@ public:
     float mass() const { return mass_; }
     void setMass(float kilograms);
     /// Linear drag per second, >= 0: each solver substep of h seconds divides the velocity by
-    /// (1 + drag * h), so a body at drag d loses about a share d of its speed in the first second.
+    /// (1 + drag * h), so a body at drag d keeps about e^-d of its speed after a second.
     float drag() const { return drag_; }
     void setDrag(float perSecond);
     /// The same law for the angular velocity.

@@ -137,6 +137,25 @@ TEST_F(PhysicsWorldTest, ReenablingATriggerAroundABodyEntersAgain)
     EXPECT_EQ(onPlate->count("triggerEnter"), 2);
 }
 
+TEST_F(PhysicsWorldTest, TriggerOnAMovingBodyMeetsStaticGeometryButNotItsOwnBody)
+{
+    Object* shelf = box("shelf", {0.0f, 2.0f, 0.0f}, {2.0f, 0.2f, 2.0f});
+    shelf->setLayer(Layers::nameToLayer("sceneObject"));
+    // The ball passes over the shelf; its wider sensor brushes it.
+    Object* probe = sphere("probe", {3.0f, 2.45f, 0.0f}, 0.2f, 1.0f);
+    probe->getComponent<RigidBody>()->setUseGravity(false);
+    Object* sensor = box("sensor", {3.0f, 2.45f, 0.0f}, Vector3(1.0f), 0.0f, probe);
+    sensor->getComponent<BoxCollider>()->isTrigger = true;
+    auto* onProbe = probe->addComponent<NoticeRecorder>();
+    step(5);
+    EXPECT_TRUE(onProbe->notices.empty()); // the sensor around its own body says nothing
+    probe->getComponent<RigidBody>()->setVelocity({-5.0f, 0.0f, 0.0f});
+    step(20);
+    ASSERT_EQ(onProbe->count("triggerEnter"), 1);
+    EXPECT_EQ(onProbe->first("triggerEnter")->other, "shelf");
+    EXPECT_EQ(onProbe->count("enter"), 0);
+}
+
 TEST_F(PhysicsWorldTest, StaticTriggerIgnoresStaticColliders)
 {
     ground();
