@@ -2,6 +2,7 @@
 // between states and reaching with a hand. This binary counts every heap allocation.
 
 #include "../core/Spy.h"
+#include "../../support/AllocationCounter.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
@@ -10,45 +11,6 @@
 #include "engine/scene/Resources.h"
 
 #include <gtest/gtest.h>
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-namespace {
-std::atomic<uint64_t> gAllocations{0};
-}
-
-void* operator new(std::size_t size)
-{
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept
-{
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-
-// These pair with the operator new above, which takes its memory from malloc.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept
-{
-    std::free(p);
-}
-#pragma GCC diagnostic pop
 
 using namespace engine;
 
@@ -85,7 +47,7 @@ TEST(AnimatorSteadyState, WalkingFadingAndReachingAllocateNothingAFrame)
     animator->crossFadeInFixedTime("move", 0.1f, 0);
     tw.step(10);
 
-    uint64_t before = gAllocations.load();
+    uint64_t before = testing_support::allocationCount();
     for (int i = 0; i < 60; ++i) {
         animator->setFloat("move", 0.5f + 0.5f * static_cast<float>(i % 2));
         if (i == 20) {
@@ -93,5 +55,5 @@ TEST(AnimatorSteadyState, WalkingFadingAndReachingAllocateNothingAFrame)
         }
         tw.step();
     }
-    EXPECT_EQ(gAllocations.load() - before, 0u);
+    EXPECT_EQ(testing_support::allocationCount() - before, 0u);
 }
