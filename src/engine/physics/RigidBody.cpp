@@ -186,6 +186,31 @@ void RigidBody::resetCenterOfMass()
     }
 }
 
+Vector3 RigidBody::inertiaTensor() const
+{
+    if (world_) {
+        world_->simulation().entryOf(*this); // brings a pending rebuild in
+    }
+    return inertia_;
+}
+
+void RigidBody::setInertiaTensor(const Vector3& principal)
+{
+    inertia_ = glm::max(principal, Vector3(0.0f));
+    inertiaSet_ = true;
+    if (world_) {
+        world_->simulation().massChanged(*this);
+    }
+}
+
+void RigidBody::resetInertiaTensor()
+{
+    inertiaSet_ = false;
+    if (world_) {
+        world_->simulation().massChanged(*this);
+    }
+}
+
 Vector3 RigidBody::worldCenterOfMass() const
 {
     Vector3 local = centerOfMass();
@@ -195,6 +220,10 @@ Vector3 RigidBody::worldCenterOfMass() const
 Vector3 RigidBody::position() const
 {
     physics::Entry* e = world_ ? world_->simulation().entryOf(*this) : nullptr;
+    if (e && e->object && world_->simulation().inSubstepHook()) {
+        // Between substeps the transform still shows the last fixed step; the drives need now.
+        return fromBt((e->object->getWorldTransform() * e->ownerToBullet.inverse()).getOrigin());
+    }
     if (e && transform().version() == e->seenVersion) {
         return e->position;
     }
@@ -213,6 +242,9 @@ void RigidBody::setPosition(const Vector3& p)
 Quaternion RigidBody::rotation() const
 {
     physics::Entry* e = world_ ? world_->simulation().entryOf(*this) : nullptr;
+    if (e && e->object && world_->simulation().inSubstepHook()) {
+        return fromBt((e->object->getWorldTransform() * e->ownerToBullet.inverse()).getRotation());
+    }
     if (e && transform().version() == e->seenVersion) {
         return e->rotation;
     }

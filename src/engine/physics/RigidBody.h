@@ -55,7 +55,7 @@ public:
     float mass() const { return mass_; }
     void setMass(float kilograms);
     /// Linear drag per second, >= 0: each solver substep of h seconds divides the velocity by
-    /// (1 + drag * h), so a body at drag d keeps about e^-d of its speed after a second.
+    /// (1 + drag * h), so a body at drag d loses about a share d of its speed in the first second.
     float drag() const { return drag_; }
     void setDrag(float perSecond);
     /// The same law for the angular velocity.
@@ -86,6 +86,13 @@ public:
     /// Goes back to the centre of mass the colliders give.
     void resetCenterOfMass();
     Vector3 worldCenterOfMass() const;
+
+    /// Principal moments of inertia about the centre of mass, kilogram square metres: what the
+    /// colliders and the mass give, or what setInertiaTensor chose. Zero outside a world.
+    Vector3 inertiaTensor() const;
+    /// Keeps these moments, whatever the colliders and the mass give, until resetInertiaTensor.
+    void setInertiaTensor(const Vector3& principal);
+    void resetInertiaTensor();
 
     /// The body's world position and rotation. Setting them moves the body at once, for queries
     /// too, and the transform with it; reading back what was set gives exactly that value.
@@ -151,6 +158,8 @@ private:
     float sleepThreshold_ = 0.32f;
     bool centerOfMassSet_ = false;
     Vector3 centerOfMass_{0.0f};
+    bool inertiaSet_ = false;
+    Vector3 inertia_{0.0f};
     // What the body has while it is not in a world; the world's values once it is.
     Vector3 velocity_{0.0f};
     Vector3 angularVelocity_{0.0f};

@@ -312,3 +312,43 @@ TEST_F(RigidBodyTest, SweepAllIsSortedAndSkipsTheBodyItself)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RigidBodyTest, InertiaComesFromTheShapeAndStaysWhereItWasSet)
+{
+    Object* o = box("block", {0.0f, 5.0f, 0.0f}, {1.0f, 2.0f, 3.0f}, 12.0f);
+    auto* body = o->getComponent<RigidBody>();
+    // A solid box: m (b^2 + c^2) / 12 about each axis.
+    EXPECT_TRUE(near3(body->inertiaTensor(), {13.0f, 10.0f, 5.0f}, 1e-3f));
+    body->setMass(24.0f);
+    EXPECT_TRUE(near3(body->inertiaTensor(), {26.0f, 20.0f, 10.0f}, 1e-3f));
+    body->setInertiaTensor({30.0f, 30.0f, 30.0f});
+    body->setMass(6.0f);
+    EXPECT_TRUE(near3(body->inertiaTensor(), {30.0f, 30.0f, 30.0f}, 1e-5f));
+    // It turns as heavily as set: a torque impulse of 30 gives 1 radian a second.
+    body->setUseGravity(false);
+    body->addTorque({30.0f, 0.0f, 0.0f}, ForceMode::Impulse);
+    EXPECT_NEAR(body->angularVelocity().x, 1.0f, 1e-4f);
+    body->resetInertiaTensor();
+    EXPECT_TRUE(near3(body->inertiaTensor(), {6.5f, 5.0f, 2.5f}, 1e-3f));
+}
+
+TEST_F(RigidBodyTest, SubstepHooksReadTheSimulationsPoseOfThatMoment)
+{
+    Object* o = sphere("ball", {0.0f, 10.0f, 0.0f}, 0.5f, 1.0f);
+    auto* body = o->getComponent<RigidBody>();
+    body->setUseGravity(false);
+    body->setVelocity({1.0f, 0.0f, 0.0f});
+    std::vector<float> seen;
+    physics().addSubstepHook([&](float) { seen.push_back(body->position().x); });
+    step();
+    ASSERT_EQ(seen.size(), static_cast<std::size_t>(physics().substeps()));
+    float h = Time::fixedDeltaTime() / static_cast<float>(physics().substeps());
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        EXPECT_NEAR(seen[i], h * static_cast<float>(i), 1e-5f) << "substep " << i;
+    }
+    EXPECT_NEAR(o->transform().position().x, Time::fixedDeltaTime(), 1e-5f);
+}
+
+} // namespace

@@ -427,6 +427,13 @@ void Simulation::buildEntry(Entry& e)
     if (isBody && !rb->centerOfMassSet_) {
         rb->centerOfMass_ = fromBt(e.ownerToBullet.getOrigin());
     }
+    if (isBody) {
+        if (rb->inertiaSet_) {
+            inertia = toBt(rb->inertia_);
+        } else {
+            rb->inertia_ = fromBt(inertia);
+        }
+    }
 
     btVector3 velocity = rb ? toBt(rb->velocity_) : btVector3(0, 0, 0);
     btVector3 spin = rb ? toBt(rb->angularVelocity_) : btVector3(0, 0, 0);
