@@ -195,3 +195,32 @@ TEST_F(JointTest, JointWithoutABodyIsLoggedOnce)
 }
 
 } // namespace
+
+TEST_F(JointTest, AnUnevenXLimitStopsEachWayWhereItSays)
+{
+    // A block hung from a fixed one, turned hard each way about x: a knee that bends one way only.
+    for (float spin : {3.0f, -3.0f}) {
+        Object* base = box("base", {0.0f, 5.0f, 0.0f}, Vector3(0.2f), 1.0f);
+        base->getComponent<RigidBody>()->setKinematic(true);
+        Object* shin = box("shin", {0.0f, 4.5f, 0.0f}, Vector3(0.2f), 1.0f);
+        auto* body = shin->getComponent<RigidBody>();
+        body->setUseGravity(false);
+        auto* j = shin->addComponent<Joint>();
+        j->connectedBody = base->getComponent<RigidBody>();
+        j->anchor = {0.0f, 0.5f, 0.0f};
+        j->xMotion = j->yMotion = j->zMotion = JointMotion::Locked;
+        j->angularXMotion = JointMotion::Limited;
+        j->lowAngularXLimit.limit = -5.0f;
+        j->highAngularXLimit.limit = 45.0f;
+        j->angularYMotion = j->angularZMotion = JointMotion::Locked;
+        for (int i = 0; i < 100; ++i) {
+            body->setAngularVelocity({spin, 0.0f, 0.0f});
+            step();
+        }
+        // The engine's turn about x: positive up to the high limit, negative down to the low one.
+        float turned = math::signedAngle(math::kForward, shin->transform().forward(), math::kRight);
+        EXPECT_NEAR(turned, spin > 0.0f ? 45.0f : -5.0f, 1.0f) << "spin " << spin;
+        destroyImmediate(shin);
+        destroyImmediate(base);
+    }
+}

@@ -282,8 +282,10 @@ void Simulation::applyJointSettings(JointRecord& j, bool fresh)
     float rad = math::kDegToRad;
     float yLimit = std::min(std::fabs(joint.angularYLimit.limit), 90.0f) * rad;
     float zLimit = std::fabs(joint.angularZLimit.limit) * rad;
-    setMotion(c, 3, joint.angularXMotion, joint.lowAngularXLimit.limit * rad,
-              joint.highAngularXLimit.limit * rad);
+    // Bullet's angles about the frame's axes run against the engine's turn (its x angle of a body
+    // turned by +a about x reads -a), so the x limits go in mirrored; y and z are symmetric.
+    setMotion(c, 3, joint.angularXMotion, -joint.highAngularXLimit.limit * rad,
+              -joint.lowAngularXLimit.limit * rad);
     setMotion(c, 4, joint.angularYMotion, -yLimit, yLimit);
     setMotion(c, 5, joint.angularZMotion, -zLimit, zLimit);
     setLimitSoftness(c, 3, joint.angularXLimitSpring,
