@@ -243,6 +243,196 @@ def skeleton():
     return {"object": model}
 
 
+# The rig: one body a muscle, in muscle order, each sharing its bone's frame and name. Masses are
+# near-equal (every parent and child within 0.8..1.2 of each other) and add up to 60 kg.
+# muscle: (name, group, mass kg, colliders, joint, max torque N m)
+def capsule(center, radius, height, direction):
+    return {"type": "engine.CapsuleCollider",
+            "fields": {"center": list(center), "radius": radius, "height": height, "direction": direction}}
+
+
+def sphere(center, radius):
+    return {"type": "engine.SphereCollider", "fields": {"center": list(center), "radius": radius}}
+
+
+def box(center, size):
+    return {"type": "engine.BoxCollider", "fields": {"center": list(center), "size": list(size)}}
+
+
+def limit(low, high, y, z):
+    return {"lowAngularXLimit": {"limit": low}, "highAngularXLimit": {"limit": high},
+            "angularYLimit": {"limit": y}, "angularZLimit": {"limit": z}}
+
+
+SWING = {"motion": ["Limited", "Limited", "Limited"]}
+BALL = {"motion": ["Free", "Free", "Free"]}
+HINGE = {"motion": ["Limited", "Locked", "Locked"]}
+
+MUSCLES = [
+    # name, group, parent, mass, own colliders, extra collider children, joint
+    ("Hips", "Hips", None, 5.5, [capsule((0, 0, 0), 0.12, 0.36, 0)], [], None, 250),
+    ("Spine", "Spine", "Hips", 5.5, [capsule((0, 0.06, 0), 0.13, 0.36, 0)], [],
+     dict(SWING, axis=(1, 0, 0), secondary=(0, 1, 0), **limit(-20, 30, 25, 20)), 250),
+    ("Chest", "Spine", "Spine", 5.5, [capsule((0, 0.09, 0), 0.15, 0.46, 0)], [],
+     dict(SWING, axis=(1, 0, 0), secondary=(0, 1, 0), **limit(-20, 30, 25, 20)), 250),
+    ("Head", "Head", "Chest", 5.0, [sphere((0, 0.2, 0), 0.19)], [],
+     dict(SWING, axis=(1, 0, 0), secondary=(0, 1, 0), **limit(-40, 40, 60, 30)), 40),
+]
+for side in "LR":
+    MUSCLES += [
+        (side + "UpperArm", "Arm", "Chest", 4.8, [capsule((-0.11, 0, 0), 0.075, 0.31, 0)], [],
+         dict(BALL, axis=(1, 0, 0), secondary=(0, 1, 0)), 120),
+        # The forearm carries the hand: the elbow is a hinge about the bone's y.
+        (side + "Forearm", "Hand", side + "UpperArm", 4.5, [capsule((-0.1, 0, 0), 0.065, 0.26, 0)],
+         [("hand", [sphere((-0.3, 0, 0), 0.1)])],
+         dict(HINGE, axis=(0, 1, 0), secondary=(1, 0, 0), **limit(-5, 145, 0, 0)), 80),
+    ]
+for side in "LR":
+    MUSCLES += [
+        (side + "Thigh", "Leg", "Hips", 5.2, [capsule((0, -0.125, 0), 0.095, 0.42, 1)], [],
+         dict(SWING, axis=(1, 0, 0), secondary=(0, 1, 0), **limit(-110, 35, 35, 40)), 250),
+        # The lower leg with its foot, its origin at the ankle so that the ground rays start low; the
+        # knee, 0.22 above, is a hinge about x.
+        (side + "Foot", "Foot", side + "Thigh", 4.8, [capsule((0, 0.11, 0), 0.08, 0.36, 1)],
+         [("sole", [box((0, -0.025, 0.05), (0.17, 0.11, 0.27))])],
+         dict(HINGE, anchor=(0, 0.22, 0), axis=(1, 0, 0), secondary=(0, 1, 0), **limit(-3, 145, 0, 0)), 200),
+    ]
+
+SOLVER_ITERATIONS = 20  # on every joint: they hold the body together
+
+
+def world_pose():
+    """Each bone's world position and rotation (euler) at rest, for placing the bodies."""
+    import math
+
+    def euler_q(e):
+        x, y, z = (math.radians(a) * 0.5 for a in e)
+        qx = (math.sin(x), 0, 0, math.cos(x))
+        qy = (0, math.sin(y), 0, math.cos(y))
+        qz = (0, 0, math.sin(z), math.cos(z))
+        return qmul(qmul(qy, qx), qz)
+
+    def qmul(a, b):
+        ax, ay, az, aw = a
+        bx, by, bz, bw = b
+        return (aw * bx + ax * bw + ay * bz - az * by, aw * by - ax * bz + ay * bw + az * bx,
+                aw * bz + ax * by - ay * bx + az * bw, aw * bw - ax * bx - ay * by - az * bz)
+
+    def rotate(q, v):
+        x, y, z, w = q
+        p = (v[0], v[1], v[2], 0.0)
+        r = qmul(qmul(q, p), (-x, -y, -z, w))
+        return r[:3]
+
+    poses = {}
+    for name, parent, pos, rot in BONES:
+        q = euler_q(rot)
+        if parent is None:
+            poses[name] = (tuple(pos), q)
+        else:
+            pp, pq = poses[parent]
+            off = rotate(pq, pos)
+            poses[name] = (tuple(pp[i] + off[i] for i in range(3)), qmul(pq, q))
+    return poses
+
+
+# Bones with no body of their own: their parts ride on this body (the lower leg's body starts at
+# the ankle).
+PART_OWNER = {"LShin": "LFoot", "RShin": "RFoot"}
+
+
+def rig_parts(poses):
+    """The body parts of each rig body, in the body's frame."""
+    import math
+
+    def inverse(q):
+        return (-q[0], -q[1], -q[2], q[3])
+
+    def qmul(a, b):
+        ax, ay, az, aw = a
+        bx, by, bz, bw = b
+        return (aw * bx + ax * bw + ay * bz - az * by, aw * by - ax * bz + ay * bw + az * bx,
+                aw * bz + ax * by - ay * bx + az * bw, aw * bw - ax * bx - ay * by - az * bz)
+
+    def rotate(q, v):
+        r = qmul(qmul(q, (v[0], v[1], v[2], 0.0)), inverse(q))
+        return r[:3]
+
+    out = {}
+    for bone, parts in body_parts().items():
+        owner = PART_OWNER.get(bone, bone)
+        if owner == bone:
+            out.setdefault(owner, []).extend(parts)
+            continue
+        (bp, bq), (op, oq) = poses[bone], poses[owner]
+        offset = rotate(inverse(oq), tuple(bp[i] - op[i] for i in range(3)))
+        turn = qmul(inverse(oq), bq)
+        if any(abs(c) > 1e-6 for c in turn[:3]):
+            raise ValueError("parts only move to a body with the same rest rotation")
+        for part in parts:
+            moved = dict(part)
+            moved["position"] = [round(part["position"][i] + offset[i], 5) for i in range(3)]
+            out.setdefault(owner, []).append(moved)
+    return out
+
+
+def rig(prefix):
+    """The rig object: its bodies as direct children, the ragdoll on it. `prefix` is the path of the
+    rig's parent in the file that holds it, for the references."""
+    poses = world_pose()
+    parts = rig_parts(poses)
+    bodies = []
+    muscles = []
+    for name, group, parent, mass, colliders, children, joint, torque in MUSCLES:
+        pos, q = poses[name]
+        components = [{"type": "engine.RigidBody", "fields": {"mass": mass, "sleepThreshold": 0}}] + colliders
+        if joint:
+            fields = {
+                "connectedBody": {"ref": prefix + "/actorRagrig/" + parent},
+                "anchor": list(joint.get("anchor", (0, 0, 0))),
+                "axis": list(joint["axis"]), "secondaryAxis": list(joint["secondary"]),
+                "xMotion": "Locked", "yMotion": "Locked", "zMotion": "Locked",
+                "angularXMotion": joint["motion"][0], "angularYMotion": joint["motion"][1],
+                "angularZMotion": joint["motion"][2],
+                "solverIterations": SOLVER_ITERATIONS,
+            }
+            for key in ("lowAngularXLimit", "highAngularXLimit", "angularYLimit", "angularZLimit"):
+                if key in joint:
+                    fields[key] = joint[key]
+            components.append({"type": "engine.Joint", "fields": fields})
+        kids = [{"name": child, "layer": "Ragrig", "components": cs} for child, cs in children]
+        kids += parts.get(name, [])
+        if name.endswith("Forearm"):
+            kids.append({"name": "target", "position": [-0.35, 0, 0]})  # the grip point
+        body = {"name": name, "layer": "Ragrig", "position": [round(v, 5) for v in pos],
+                "rotation": [round(v, 7) for v in q], "components": components, "children": kids}
+        bodies.append(body)
+        muscle = {"body": {"ref": prefix + "/actorRagrig/" + name},
+                  "target": {"ref": prefix + "/actor/model/" + bone_path(name)},
+                  "group": group, "maxTorque": torque}
+        if joint:
+            muscle["joint"] = {"ref": prefix + "/actorRagrig/" + name, "component": "engine.Joint"}
+        muscles.append(muscle)
+    return {"name": "actorRagrig", "layer": "Ragrig",
+            "components": [{"type": "engine.ActiveRagdoll",
+                            "fields": {"targetRoot": {"ref": prefix + "/actor"}, "muscles": muscles}}],
+            "children": bodies}
+
+
+def bone_path(name):
+    parents = {bone: parent for bone, parent, _, _ in BONES}
+    path = [name]
+    while parents[path[-1]]:
+        path.append(parents[path[-1]])
+    return "/".join(reversed(path))
+
+
+def climber(root="climber"):
+    """The climber: "actor" with its animated skeleton "model", and the rig "actorRagrig" beside it."""
+    model = skeleton()["object"]
+    return {"name": root, "children": [{"name": "actor", "children": [model]}, rig(root)]}
+
+
 def write(name, doc, compact_keys=False):
     text = json.dumps(doc, indent=2)
     if compact_keys:
@@ -262,6 +452,7 @@ def main():
     os.makedirs(OUT, exist_ok=True)
     write("skeleton.json", skeleton())
     write("body.json", body())
+    write("climber.json", {"object": climber()})
     write("idle.anim.json", idle(), True)
     write("move.anim.json", walk(), True)
     write("jump.anim.json", jump(), True)
