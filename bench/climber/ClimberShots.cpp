@@ -27,7 +27,6 @@
 #include "engine/scene/SceneReader.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 using namespace engine;
@@ -112,7 +111,7 @@ int main(int argc, char** argv)
     // Walking: the target root slides forward, the body keeps up.
     animator->setFloat("move", 1.0f);
     const Vector3 forward = actor->transform().forward();
-    const float walkSpeed = std::getenv("WALK") ? std::stof(std::getenv("WALK")) : 1.6f; // metres per second
+    constexpr float walkSpeed = 1.6f; // metres per second
     for (int i = 0; i < 45; ++i) {
         actor->transform().translate(forward * (walkSpeed / kFps), true);
         s.frames(1);

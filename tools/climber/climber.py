@@ -433,7 +433,48 @@ def climber(root="climber"):
     return {"name": root, "children": [{"name": "actor", "children": [model]}, rig(root)]}
 
 
-def write(name, doc, compact_keys=False):
+def look_at(eye, target):
+    """The engine's Euler degrees [pitch, yaw, 0] of a camera at `eye` looking at `target`."""
+    import math
+    f = [target[i] - eye[i] for i in range(3)]
+    n = math.sqrt(sum(c * c for c in f))
+    f = [c / n for c in f]
+    return [round(math.degrees(-math.asin(f[1])), 3), round(math.degrees(math.atan2(f[0], f[2])), 3), 0]
+
+
+def test_ground():
+    """A scene: the climber standing on a small island under a warm sun, a camera on its face. The
+    actor carries a body without colliders, so the runner can walk the animated root by its velocity."""
+    sun = {"name": "sun", "position": [0, 10, 0], "rotation": [45, 150, 0],
+           "components": [{"type": "Light", "fields": {"color": [1, 0.9, 0.76, 1], "intensity": 0.95,
+                                                       "shadows": "Soft", "shadowStrength": 0.85}}]}
+    eye = (2.2, 1.5, 4.2)
+    camera = {"name": "camera", "tag": "MainCamera", "position": list(eye), "rotation": look_at(eye, (0, 0.75, 0)),
+              "components": [{"type": "Camera", "fields": {"fieldOfView": 40, "nearClipPlane": 0.1,
+                                                           "backgroundColor": [0.8, 0.88, 0.95, 1]}}]}
+    ground = {"name": "ground", "position": [0, -0.3, 0], "components": [
+        {"type": "engine.Rock", "fields": {"radius": 6, "depth": 5, "sides": 9, "seed": 3,
+                                           "color": [0.62, 0.5, 0.42, 1], "topColor": [0.5, 0.4, 0.32, 1]}}],
+        "children": [
+            {"name": "turf", "components": [{"type": "engine.TurfLip", "fields": {
+                "radius": 6, "sides": 9, "seed": 3, "thickness": 0.3, "overhang": 0.22, "drip": 0.45,
+                "color": [0.44, 0.7, 0.34, 1]}}]},
+            {"name": "floor", "components": [{"type": "engine.BoxCollider",
+                                              "fields": {"size": [12, 1, 12], "center": [0, -0.2, 0]}}]},
+        ]}
+    figure = climber()
+    actor = figure["children"][0]
+    actor["components"] = [{"type": "engine.RigidBody", "fields": {"useGravity": False, "sleepThreshold": 0}}]
+    settings = {"fog": True, "fogMode": "Linear", "fogColor": [0.8, 0.88, 0.95, 1], "fogStart": 18, "fogEnd": 140,
+                "skybox": {"shader": "sky", "name": "TestGroundSky", "_TopColor": [0.32, 0.56, 0.9, 1],
+                           "_HorizonColor": [0.8, 0.88, 0.95, 1], "_GroundColor": [0.7, 0.78, 0.88, 1],
+                           "_Exponent": 0.55},
+                "ambientSkyColor": [0.5, 0.6, 0.78, 1], "ambientEquatorColor": [0.52, 0.55, 0.6, 1],
+                "ambientGroundColor": [0.36, 0.32, 0.3, 1], "sun": "sun"}
+    return {"renderSettings": settings, "objects": [sun, camera, ground, figure]}
+
+
+def write(name, doc, compact_keys=False, folder=OUT):
     text = json.dumps(doc, indent=2)
     if compact_keys:
         # One key a line: [time, [x, y, z]].
@@ -444,7 +485,7 @@ def write(name, doc, compact_keys=False):
         import re
         text = re.sub(r"\[\s+([-\d.]+),\s+([-\d.]+),\s+([-\d.]+),\s+([-\d.]+)\s+\]", r"[\1, \2, \3, \4]", text)
         text = re.sub(r"\[\s+([-\d.]+),\s+([-\d.]+),\s+([-\d.]+)\s+\]", r"[\1, \2, \3]", text)
-    with open(os.path.join(OUT, name), "w") as f:
+    with open(os.path.join(folder, name), "w") as f:
         f.write(text + "\n")
 
 
@@ -453,6 +494,8 @@ def main():
     write("skeleton.json", skeleton())
     write("body.json", body())
     write("climber.json", {"object": climber()})
+    write("climber.json", test_ground(),
+          folder=os.path.join(os.path.dirname(__file__), "..", "..", "tests", "playtest", "scenes"))
     write("idle.anim.json", idle(), True)
     write("move.anim.json", walk(), True)
     write("jump.anim.json", jump(), True)
