@@ -142,7 +142,10 @@ public:
         world_.stepSimulation(kStep, kSubsteps, kStep / kSubsteps);
         return nowMs() - start;
     }
-    float headError() const { return std::fabs(pose(bodies_[kHead]).first.y - bodies_[kHead].targetPosition.y); }
+    float headError() const
+    {
+        return std::fabs(pose(bodies_[kHead]).first.y - bodies_[kHead].targetPosition.y);
+    }
 
 private:
     struct Body {
@@ -226,7 +229,8 @@ private:
         btTransform anchor(basis, bt(t.transformPoint(j.anchor)));
         btTransform frameB = child.object->getWorldTransform().inverse() * anchor;
         btTransform frameA = parent.object->getWorldTransform().inverse() * anchor;
-        auto c = std::make_unique<btGeneric6DofSpring2Constraint>(*parent.object, *child.object, frameA, frameB, RO_XYZ);
+        auto c = std::make_unique<btGeneric6DofSpring2Constraint>(*parent.object, *child.object, frameA,
+                                                                  frameB, RO_XYZ);
         auto set = [&](int axis, JointMotion motion, float low, float high) {
             if (motion == JointMotion::Locked) {
                 c->setLimit(axis, 0.0f, 0.0f);
@@ -273,12 +277,14 @@ private:
         for (std::size_t i = 0; i < n; ++i) {
             const Body& b = bodies_[i];
             State& s = states_[i];
-            s.velocity += drives::pinVelocityChange(b.targetPosition, Vector3(0.0f), s.position, s.velocity, 1.0f, h, pin);
-            s.spinChange = drives::pinSpinChange(b.targetRotation, Vector3(0.0f), s.rotation, s.spin, 1.0f, h, pin);
+            s.velocity += drives::pinVelocityChange(b.targetPosition, Vector3(0.0f), s.position, s.velocity,
+                                                    1.0f, h, pin);
+            s.spinChange =
+                drives::pinSpinChange(b.targetRotation, Vector3(0.0f), s.rotation, s.spin, 1.0f, h, pin);
             if (b.parent >= 0) {
                 const State& p = states_[static_cast<std::size_t>(b.parent)];
-                s.torque = drives::muscleTorque(p.rotation, b.relativeTarget, s.rotation, p.spin, s.spin, Vector3(0.0f),
-                                                b.reducedInertia, 1.0f, b.maxTorque, muscle);
+                s.torque = drives::muscleTorque(p.rotation, b.relativeTarget, s.rotation, p.spin, s.spin,
+                                                Vector3(0.0f), b.reducedInertia, 1.0f, b.maxTorque, muscle);
             }
         }
         for (std::size_t i = 0; i < n; ++i) {
@@ -292,7 +298,8 @@ private:
         for (std::size_t i = 0; i < n; ++i) {
             if (bodies_[i].parent >= 0 && states_[i].torque != Vector3(0.0f)) {
                 bodies_[i].object->applyTorqueImpulse(bt(states_[i].torque * h));
-                bodies_[static_cast<std::size_t>(bodies_[i].parent)].object->applyTorqueImpulse(bt(-states_[i].torque * h));
+                bodies_[static_cast<std::size_t>(bodies_[i].parent)].object->applyTorqueImpulse(
+                    bt(-states_[i].torque * h));
             }
         }
     }
@@ -347,8 +354,9 @@ int main()
         for (int i = 0; i < 100; ++i) {
             world.frame(static_cast<double>(++frame) * kStep);
             if (done >= 0) {
-                ours.add(world.lastTimings().phase[static_cast<int>(FramePhase::FixedStep)],
-                         std::fabs(head.body->transform().position().y - head.target->transform().position().y));
+                ours.add(
+                    world.lastTimings().phase[static_cast<int>(FramePhase::FixedStep)],
+                    std::fabs(head.body->transform().position().y - head.target->transform().position().y));
             }
         }
         for (int i = 0; i < 100; ++i) {
@@ -359,8 +367,8 @@ int main()
         }
     }
 
-    std::printf("climber rig, %d fixed steps of %.2f s in %d substeps, both drives at full weight\n", kSteps, kStep,
-                kSubsteps);
+    std::printf("climber rig, %d fixed steps of %.2f s in %d substeps, both drives at full weight\n", kSteps,
+                kStep, kSubsteps);
     std::printf("  engine:     median %.4f ms, mean %.4f ms a step; head within %.1f cm; %d speed clamps\n",
                 ours.median(), ours.average(), ours.headError * 100.0f, rig->clampCount());
     std::printf("  raw Bullet: median %.4f ms, mean %.4f ms a step; head within %.1f cm\n", theirs.median(),

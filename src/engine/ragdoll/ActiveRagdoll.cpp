@@ -89,7 +89,8 @@ void ActiveRagdoll::steady()
                 }
             }
             if (live_[static_cast<std::size_t>(i)].parent < 0) {
-                Log::error("ragdoll joint's connected body is no muscle's  muscle=" + std::to_string(i), this);
+                Log::error("ragdoll joint's connected body is no muscle's  muscle=" + std::to_string(i),
+                           this);
             }
         }
     }
@@ -114,7 +115,8 @@ void ActiveRagdoll::steady()
             }
             if (l.parent >= 0) {
                 float parentMass = muscles[static_cast<std::size_t>(l.parent)].body->mass();
-                body->setMass(math::clamp(body->mass(), parentMass * kMinMassRatio, parentMass * kMaxMassRatio));
+                body->setMass(
+                    math::clamp(body->mass(), parentMass * kMinMassRatio, parentMass * kMaxMassRatio));
             }
             done[static_cast<std::size_t>(i)] = true;
             progress = true;
@@ -138,22 +140,25 @@ void ActiveRagdoll::steady()
     for (int i = 0; i < n; ++i) {
         int p = live_[static_cast<std::size_t>(i)].parent;
         if (p >= 0 && muscles[static_cast<std::size_t>(i)].body) {
-            children[static_cast<std::size_t>(p)] += muscles[static_cast<std::size_t>(i)].body->inertiaTensor();
+            children[static_cast<std::size_t>(p)] +=
+                muscles[static_cast<std::size_t>(i)].body->inertiaTensor();
         }
     }
     for (int i = 0; i < n; ++i) {
         RigidBody* body = muscles[static_cast<std::size_t>(i)].body.get();
         if (body && children[static_cast<std::size_t>(i)] != Vector3(0.0f)) {
             Vector3 own = body->inertiaTensor();
-            body->setInertiaTensor(glm::max(own, glm::min(own * 2.0f, children[static_cast<std::size_t>(i)])));
+            body->setInertiaTensor(
+                glm::max(own, glm::min(own * 2.0f, children[static_cast<std::size_t>(i)])));
         }
     }
     for (int i = 0; i < n; ++i) {
         int p = live_[static_cast<std::size_t>(i)].parent;
-        if (p >= 0 && muscles[static_cast<std::size_t>(i)].body && muscles[static_cast<std::size_t>(p)].body) {
-            live_[static_cast<std::size_t>(i)].reducedInertia = drives::reducedInertia(
-                muscles[static_cast<std::size_t>(i)].body->inertiaTensor(),
-                muscles[static_cast<std::size_t>(p)].body->inertiaTensor());
+        if (p >= 0 && muscles[static_cast<std::size_t>(i)].body &&
+            muscles[static_cast<std::size_t>(p)].body) {
+            live_[static_cast<std::size_t>(i)].reducedInertia =
+                drives::reducedInertia(muscles[static_cast<std::size_t>(i)].body->inertiaTensor(),
+                                       muscles[static_cast<std::size_t>(p)].body->inertiaTensor());
         }
     }
 }
@@ -174,8 +179,8 @@ void ActiveRagdoll::takeTargets(float seconds)
     for (std::size_t i = 0; i < live_.size(); ++i) {
         int p = live_[i].parent;
         if (p >= 0) {
-            live_[i].relativeTarget =
-                glm::normalize(glm::inverse(live_[static_cast<std::size_t>(p)].targetRotation) * live_[i].targetRotation);
+            live_[i].relativeTarget = glm::normalize(
+                glm::inverse(live_[static_cast<std::size_t>(p)].targetRotation) * live_[i].targetRotation);
         }
     }
 }
@@ -195,7 +200,8 @@ void ActiveRagdoll::readPose()
 
 Vector3 ActiveRagdoll::positionOffset(int muscle) const
 {
-    if (muscle < 0 || muscle >= static_cast<int>(muscles.size()) || muscle >= static_cast<int>(live_.size())) {
+    if (muscle < 0 || muscle >= static_cast<int>(muscles.size()) ||
+        muscle >= static_cast<int>(live_.size())) {
         return Vector3(0.0f);
     }
     const RigidBody* body = muscles[static_cast<std::size_t>(muscle)].body.get();
@@ -271,16 +277,17 @@ void ActiveRagdoll::drive(float h)
         const Live& l = live_[i];
         float wp = math::clamp01(m.pinWeight * pinWeight);
         if (wp > 0.0f) {
-            s.velocityChange =
-                drives::pinVelocityChange(l.targetPosition, l.targetVelocity, s.position, s.velocity, wp, h, pinGains);
-            s.spinChange = drives::pinSpinChange(l.targetRotation, l.targetSpin, s.rotation, s.spin, wp, h, pinGains);
+            s.velocityChange = drives::pinVelocityChange(l.targetPosition, l.targetVelocity, s.position,
+                                                         s.velocity, wp, h, pinGains);
+            s.spinChange =
+                drives::pinSpinChange(l.targetRotation, l.targetSpin, s.rotation, s.spin, wp, h, pinGains);
         }
         float wm = math::clamp01(m.muscleWeight * muscleWeight);
         if (wm > 0.0f && l.parent >= 0 && states_[static_cast<std::size_t>(l.parent)].valid) {
             const State& p = states_[static_cast<std::size_t>(l.parent)];
             const Vector3 relativeSpin = l.targetSpin - live_[static_cast<std::size_t>(l.parent)].targetSpin;
-            s.torque = drives::muscleTorque(p.rotation, l.relativeTarget, s.rotation, p.spin, s.spin, relativeSpin,
-                                            l.reducedInertia, wm, m.maxTorque, muscleGains);
+            s.torque = drives::muscleTorque(p.rotation, l.relativeTarget, s.rotation, p.spin, s.spin,
+                                            relativeSpin, l.reducedInertia, wm, m.maxTorque, muscleGains);
         }
     }
     for (std::size_t i = 0; i < n; ++i) {

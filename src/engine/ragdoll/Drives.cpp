@@ -31,8 +31,9 @@ bool clampLength(Vector3& v, float maxLength)
     return false;
 }
 
-Vector3 pinVelocityChange(const Vector3& targetPosition, const Vector3& targetVelocity, const Vector3& position,
-                          const Vector3& velocity, float weight, float h, const PinGains& g)
+Vector3 pinVelocityChange(const Vector3& targetPosition, const Vector3& targetVelocity,
+                          const Vector3& position, const Vector3& velocity, float weight, float h,
+                          const PinGains& g)
 {
     const float w = g.frequency;
     Vector3 dv = (targetPosition - position) * (w * w) + (targetVelocity - velocity) * (2.0f * g.damping * w);
@@ -45,16 +46,18 @@ Vector3 pinSpinChange(const Quaternion& targetRotation, const Vector3& targetSpi
                       const Vector3& angularVelocity, float weight, float h, const PinGains& g)
 {
     const float w = g.frequency;
-    Vector3 dw = rotationError(targetRotation, rotation) * (w * w) + (targetSpin - angularVelocity) * (2.0f * g.damping * w);
+    Vector3 dw = rotationError(targetRotation, rotation) * (w * w) +
+                 (targetSpin - angularVelocity) * (2.0f * g.damping * w);
     dw *= weight * h;
     // The same bound as the linear change, taken over a tenth of a metre.
     clampLength(dw, g.maxAcceleration * kGravity * h * 10.0f);
     return dw;
 }
 
-Vector3 muscleTorque(const Quaternion& parentRotation, const Quaternion& relativeTarget, const Quaternion& rotation,
-                     const Vector3& parentSpin, const Vector3& spin, const Vector3& relativeTargetSpin,
-                     float reducedInertia, float weight, float maxTorque, const MuscleGains& g)
+Vector3 muscleTorque(const Quaternion& parentRotation, const Quaternion& relativeTarget,
+                     const Quaternion& rotation, const Vector3& parentSpin, const Vector3& spin,
+                     const Vector3& relativeTargetSpin, float reducedInertia, float weight, float maxTorque,
+                     const MuscleGains& g)
 {
     const float w = g.frequency;
     Vector3 error = rotationError(parentRotation * relativeTarget, rotation);

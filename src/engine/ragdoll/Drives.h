@@ -25,8 +25,9 @@ struct PinGains {
 /// The pin drive's change of a body's velocity over one substep toward a moving target, scaled by
 /// `weight` (0..1): a world-space spring on the position and a damper on the velocity relative to
 /// the target's (so a body keeps up with a walking target instead of trailing it), clamped.
-Vector3 pinVelocityChange(const Vector3& targetPosition, const Vector3& targetVelocity, const Vector3& position,
-                          const Vector3& velocity, float weight, float h, const PinGains& gains);
+Vector3 pinVelocityChange(const Vector3& targetPosition, const Vector3& targetVelocity,
+                          const Vector3& position, const Vector3& velocity, float weight, float h,
+                          const PinGains& gains);
 /// The same for the angular velocity toward a target rotation turning at `targetSpin`.
 Vector3 pinSpinChange(const Quaternion& targetRotation, const Vector3& targetSpin, const Quaternion& rotation,
                       const Vector3& angularVelocity, float weight, float h, const PinGains& gains);
@@ -41,9 +42,10 @@ struct MuscleGains {
 /// damper on the spin relative to the parent's, less the relative spin the animation wants,
 /// scaled by the pair's reduced inertia and by `weight`, at most `maxTorque`. The parent gets the
 /// opposite torque.
-Vector3 muscleTorque(const Quaternion& parentRotation, const Quaternion& relativeTarget, const Quaternion& rotation,
-                     const Vector3& parentSpin, const Vector3& spin, const Vector3& relativeTargetSpin,
-                     float reducedInertia, float weight, float maxTorque, const MuscleGains& gains);
+Vector3 muscleTorque(const Quaternion& parentRotation, const Quaternion& relativeTarget,
+                     const Quaternion& rotation, const Vector3& parentSpin, const Vector3& spin,
+                     const Vector3& relativeTargetSpin, float reducedInertia, float weight, float maxTorque,
+                     const MuscleGains& gains);
 
 /// The spin (world, radians per second) that turns `from` into `to` in `seconds`; zero for no time.
 Vector3 spinBetween(const Quaternion& from, const Quaternion& to, float seconds);

@@ -4,8 +4,8 @@
 #include "engine/physics/Joint.h"
 #include "engine/physics/RigidBody.h"
 
-REGISTER_ENUM(engine::MuscleGroup, {"Hips", 0}, {"Spine", 1}, {"Head", 2}, {"Arm", 3}, {"Hand", 4}, {"Leg", 5},
-              {"Foot", 6});
+REGISTER_ENUM(engine::MuscleGroup, {"Hips", 0}, {"Spine", 1}, {"Head", 2}, {"Arm", 3}, {"Hand", 4},
+              {"Leg", 5}, {"Foot", 6});
 REGISTER_TYPE(engine::Muscle);
 
 namespace engine {

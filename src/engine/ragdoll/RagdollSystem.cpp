@@ -10,9 +10,12 @@ namespace engine {
 
 RagdollSystem::RagdollSystem(World& world)
 {
-    world.addHook(FramePhase::Animation, [this] { forEach([](ActiveRagdoll& r) { r.readPose(); }); }, kReadOrder);
-    world.addHook(FramePhase::FixedStep, [this] { forEach([](ActiveRagdoll& r) { r.clampSpeeds(); }); }, kClampOrder);
-    world.service<PhysicsWorld>().addSubstepHook([this](float h) { forEach([h](ActiveRagdoll& r) { r.drive(h); }); });
+    world.addHook(
+        FramePhase::Animation, [this] { forEach([](ActiveRagdoll& r) { r.readPose(); }); }, kReadOrder);
+    world.addHook(
+        FramePhase::FixedStep, [this] { forEach([](ActiveRagdoll& r) { r.clampSpeeds(); }); }, kClampOrder);
+    world.service<PhysicsWorld>().addSubstepHook(
+        [this](float h) { forEach([h](ActiveRagdoll& r) { r.drive(h); }); });
 }
 
 void RagdollSystem::add(ActiveRagdoll& rig)

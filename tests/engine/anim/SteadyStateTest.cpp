@@ -1,8 +1,8 @@
 // An animator in steady state allocates nothing a frame: the climber walking by a blend, fading
 // between states and reaching with a hand. This binary counts every heap allocation.
 
-#include "../core/Spy.h"
 #include "../../support/AllocationCounter.h"
+#include "../core/Spy.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"

@@ -24,7 +24,8 @@ TEST(ActiveRagdoll, StandsAMinuteWithTheHeadAtItsAnimatedHeight)
     w.seconds(0.5);
     for (int i = 0; i < 50 * 60; ++i) {
         w.step();
-        worst = std::max(worst, std::fabs(w.body(kHead).transform().position().y - w.target(kHead).position().y));
+        worst =
+            std::max(worst, std::fabs(w.body(kHead).transform().position().y - w.target(kHead).position().y));
     }
     EXPECT_LT(worst, 0.05f);
     EXPECT_EQ(w.rig->clampCount(), 0);
@@ -81,7 +82,8 @@ TEST(ActiveRagdoll, HangsAMinuteByOneHandWithoutComingApart)
         EXPECT_LT(worst, 0.015f);
         EXPECT_LT(fastest, w.rig->maxSpeed);
         EXPECT_EQ(w.rig->clampCount(), 0);
-        RecordProperty(muscle > 0.0f ? "hangDrivenSeparationCm" : "hangLimpSeparationCm", std::to_string(worst * 100.0f));
+        RecordProperty(muscle > 0.0f ? "hangDrivenSeparationCm" : "hangLimpSeparationCm",
+                       std::to_string(worst * 100.0f));
     }
 }
 
@@ -154,7 +156,9 @@ TEST(ActiveRagdoll, TeleportMovesEverythingByOneRigidMove)
     EXPECT_LT(math::distance(w.actor->transform().position(), Vector3(5.0f, 2.0f, 3.0f)), 1e-5f);
     for (std::size_t i = 0; i < before.size(); ++i) {
         const RigidBody& b = *w.rig->muscles[i].body;
-        EXPECT_LT(math::distance(b.transform().position(), Vector3(5.0f, 2.0f, 3.0f) + turn * before[i]), 1e-4f) << i;
+        EXPECT_LT(math::distance(b.transform().position(), Vector3(5.0f, 2.0f, 3.0f) + turn * before[i]),
+                  1e-4f)
+            << i;
         EXPECT_EQ(b.velocity(), Vector3(0.0f));
     }
     // No snap: the bodies fall as one from the teleported pose rather than being thrown at targets.
@@ -218,7 +222,8 @@ TEST(ActiveRagdoll, UnevenMassesAreBroughtWithinRangeKeepingTheTotal)
     for (int i = 0; i < 3; ++i) {
         total += bodies[static_cast<std::size_t>(i)]->mass();
         if (i > 0) {
-            float ratio = bodies[static_cast<std::size_t>(i)]->mass() / bodies[static_cast<std::size_t>(i - 1)]->mass();
+            float ratio =
+                bodies[static_cast<std::size_t>(i)]->mass() / bodies[static_cast<std::size_t>(i - 1)]->mass();
             EXPECT_NEAR(ratio, 0.8f, 1e-4f) << i;
         }
     }

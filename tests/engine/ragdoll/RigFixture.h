@@ -68,7 +68,8 @@ struct RigWorld {
     void addAnchor(RigidBody& child, RigidBody* parent, const Vector3& anchor)
     {
         Vector3 world = child.transform().transformPoint(anchor);
-        anchors.push_back(Anchor{&child, parent, anchor, parent ? parent->transform().inverseTransformPoint(world) : world});
+        anchors.push_back(Anchor{&child, parent, anchor,
+                                 parent ? parent->transform().inverseTransformPoint(world) : world});
     }
 
     void step(int frames = 1)
@@ -80,7 +81,10 @@ struct RigWorld {
     void seconds(double s) { step(static_cast<int>(std::lround(s * 50.0))); }
 
     RigidBody& body(int muscle) { return *rig->muscles[static_cast<std::size_t>(muscle)].body; }
-    Transform& target(int muscle) { return rig->muscles[static_cast<std::size_t>(muscle)].target->transform(); }
+    Transform& target(int muscle)
+    {
+        return rig->muscles[static_cast<std::size_t>(muscle)].target->transform();
+    }
     void setWeights(float pin, float muscle)
     {
         rig->pinWeight = pin;
