@@ -164,3 +164,18 @@ TEST(Reflection, CallsByNameTakeValuesOrJson)
     ASSERT_TRUE(type->method("fadeE")->invokeJson(s, &secs, refs, nullptr, &r));
     EXPECT_TRUE(static_cast<bool>(r));
 }
+
+TEST(Reflection, BoundsReadAndWriteAsCentreAndSize)
+{
+    NoRefs refs;
+    Bounds b;
+    ASSERT_TRUE(Codec<Bounds>::decode(nlohmann::json::parse(R"({"center":[0,1,0],"size":[2,4,6]})"), b, refs));
+    EXPECT_EQ(b.center, Vector3(0, 1, 0));
+    EXPECT_EQ(b.extents, Vector3(1, 2, 3));
+    EXPECT_EQ(Codec<Bounds>::encode(b), nlohmann::json::parse(R"({"center":[0,1,0],"size":[2,4,6]})"));
+    ASSERT_TRUE(Codec<Bounds>::decode(nlohmann::json::parse(R"({"size":[1,1,1]})"), b, refs));
+    EXPECT_EQ(b.center, Vector3(0, 0, 0));
+    for (const char* bad : {"[1,2,3]", R"({"center":[1,2]})", R"({"size":"big"})"}) {
+        EXPECT_FALSE(Codec<Bounds>::decode(nlohmann::json::parse(bad), b, refs)) << bad;
+    }
+}
