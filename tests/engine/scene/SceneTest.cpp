@@ -262,6 +262,13 @@ TEST_F(Scenes, BrokenArchivesAreLoggedAndGiveNothing)
     EXPECT_TRUE(logged("bundle index runs past the end  path=junk.bundle"));
     EXPECT_EQ(AssetBundle::loadFromBytes(std::vector<uint8_t>{1, 2, 3}, "tiny"), nullptr);
     EXPECT_TRUE(logged("not a bundle archive  path=tiny"));
+    // An index whose number does not fit a double is refused like any other malformed index.
+    const std::string index = R"({"name":"n","assets":[],"x":7777e7777})";
+    std::vector<uint8_t> huge = {'H', 'H', 'B', 'U', 'N', 'D', 'L', 'E', static_cast<uint8_t>(index.size()), 0, 0, 0};
+    huge.insert(huge.end(), index.begin(), index.end());
+    EXPECT_EQ(AssetBundle::loadFromBytes(huge, "huge.bundle"), nullptr);
+    EXPECT_TRUE(logged("malformed JSON  file=huge.bundle  reason=[json.exception.out_of_range.406] number overflow "
+                       "parsing '7777e7777'"));
 }
 
 TEST_F(Scenes, BundleRequestFromAUrlFinishesInALaterFrame)
