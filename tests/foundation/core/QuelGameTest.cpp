@@ -48,10 +48,21 @@ public:
 // Runs the controller's routines the way the application object does: on its own component.
 class Driver : public Script {};
 
+// Sees its object as the moment it is switched off leaves it.
+class Parked : public Script {
+protected:
+    void onDisable() override
+    {
+        heard().push_back(object().name() + (object().activeSelf() ? " active" : " inactive") +
+                          (object().parent() ? " parented" : " root"));
+    }
+};
+
 } // namespace Quel::Test
 
 REGISTER_TYPE(Quel::Test::Listener);
 REGISTER_TYPE(Quel::Test::Driver);
+REGISTER_TYPE(Quel::Test::Parked);
 
 using namespace Quel::Test;
 
@@ -137,7 +148,8 @@ TEST_F(QuelGameTest, LoadReportsProgressOncePerFrameNeverCompleteThenActivates)
         progress.push_back(std::to_string(p).substr(0, 3) + " @" + std::to_string(Time::frameCount()));
     }));
     step(4);
-    EXPECT_EQ(progress, (std::vector<std::string>{"0.0 @0", "0.0 @1", "0.9 @2"})) << "routines run before the load";
+    EXPECT_EQ(progress, (std::vector<std::string>{"0.0 @0", "0.0 @1", "0.9 @2"}))
+        << "routines run before the load";
     EXPECT_EQ(heard(),
               (std::vector<std::string>{"boot prepare 2 @0", "boot complete 2 @3", "level complete 2 @3"}));
     EXPECT_EQ(SceneManager::activeScene()->buildIndex(), 2);
@@ -176,20 +188,22 @@ TEST_F(QuelGameTest, UnloadTellsEveryoneThenUnloadsThenCleansTheParkingObject)
     step(4);
     Object* a = Object::create("a", game->temp.get());
     Object* b = Object::create("b", game->temp.get());
+    a->addComponent<Parked>();
+    b->addComponent<Parked>();
     Ref<Object> refA(a), refB(b);
     heard().clear();
 
     driver->startRoutine(game->unloadSceneE());
     EXPECT_EQ(heard(), (std::vector<std::string>{"boot unloaded -1 @4", "level unloaded -1 @4"}));
     EXPECT_TRUE(warnings().empty()) << "the temp objects wait for the unload";
+    heard().clear();
     step(2);
     EXPECT_EQ(SceneManager::sceneByBuildIndex(2), nullptr);
     EXPECT_EQ(warnings(), (std::vector<std::string>{"leak temp entity g=a", "leak temp entity g=b"}));
-    EXPECT_EQ(a->name(), "a(destroy)");
-    EXPECT_FALSE(b->activeSelf());
-    EXPECT_EQ(b->parent(), nullptr);
-    step();
-    EXPECT_FALSE(refA);
+    EXPECT_EQ(heard(),
+              (std::vector<std::string>{"a(destroy) inactive parented", "b(destroy) inactive parented"}))
+        << "renamed, then deactivated, then detached";
+    EXPECT_FALSE(refA) << "gone at the end of the frame";
     EXPECT_FALSE(refB);
     EXPECT_EQ(game->vCurSceneIndex, 2);
 
@@ -197,7 +211,7 @@ TEST_F(QuelGameTest, UnloadTellsEveryoneThenUnloadsThenCleansTheParkingObject)
     Object::create("c", game->temp.get());
     heard().clear();
     driver->startRoutine(game->unloadSceneE());
-    EXPECT_EQ(heard(), (std::vector<std::string>{"boot unloaded -1 @7"}));
+    EXPECT_EQ(heard(), (std::vector<std::string>{"boot unloaded -1 @6"}));
     EXPECT_EQ(warnings().size(), 3u);
     EXPECT_EQ(game->temp->childCount(), 0u);
 }
