@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -22,7 +25,34 @@ protected:
         engine::Log::setEcho(false);
         logId_ = engine::Log::subscribe([this](const engine::LogEntry& e) { logs.push_back(e); });
     }
-    ~QuelFixture() override { engine::Log::unsubscribe(logId_); }
+    ~QuelFixture() override
+    {
+        engine::Log::unsubscribe(logId_);
+        if (!dir_.empty()) {
+            std::error_code ec;
+            std::filesystem::remove_all(dir_, ec);
+        }
+    }
+
+    /// A fresh folder of this test's own, removed at the end.
+    const std::string& folder()
+    {
+        if (dir_.empty()) {
+            std::string pattern = (std::filesystem::temp_directory_path() / "quel-test-XXXXXX").string();
+            if (::mkdtemp(pattern.data())) {
+                dir_ = pattern;
+            }
+        }
+        return dir_;
+    }
+    /// Writes a file into `folder()` and returns its path.
+    std::string write(const std::string& name, const std::string& text)
+    {
+        const std::string path = folder() + "/" + name;
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
 
     void step(int n = 1)
     {
@@ -55,4 +85,5 @@ protected:
 
 private:
     engine::Log::SubscriberId logId_ = 0;
+    std::string dir_;
 };

@@ -5,6 +5,8 @@
 #include "engine/core/Type.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 
 #include <algorithm>
 
@@ -282,6 +284,45 @@ void EntityEx::setLayer(engine::Object* self, int layer)
     if (self) {
         self->visit([layer](engine::Object& o) { o.setLayer(layer); });
     }
+}
+
+bool EntityEx::isVisibleFrom(const engine::MeshRenderer* r, const engine::Camera* cam)
+{
+    if (!r || !cam) {
+        return false;
+    }
+    const engine::Bounds box = r->bounds();
+    for (const engine::Plane& p : cam->frustumPlanes()) {
+        // The box corner furthest along the plane's normal: outside only when even that is behind.
+        const engine::Vector3& n = p.normal();
+        const engine::Vector3 reach(n.x >= 0.0f ? box.extents.x : -box.extents.x,
+                                    n.y >= 0.0f ? box.extents.y : -box.extents.y,
+                                    n.z >= 0.0f ? box.extents.z : -box.extents.z);
+        if (p.signedDistance(box.center + reach) < 0.0f) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool EntityEx::isVisibleFrom(const engine::Component* c, const engine::Camera* cam)
+{
+    return c && isVisibleFrom(c->getComponent<engine::MeshRenderer>(), cam);
+}
+
+bool EntityEx::testPointInPlanes(std::span<const engine::Plane> planes, const engine::Vector3& point)
+{
+    return std::all_of(planes.begin(), planes.end(),
+                       [&point](const engine::Plane& p) { return p.positiveSide(point); });
+}
+
+bool EntityEx::testPointInFrustum(const engine::Camera* camera, const engine::Vector3& point)
+{
+    if (!camera) {
+        return false;
+    }
+    const auto planes = camera->frustumPlanes();
+    return testPointInPlanes(planes, point);
 }
 
 // --- calls ------------------------------------------------------------------------------------------

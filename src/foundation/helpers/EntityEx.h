@@ -8,15 +8,19 @@
 #include "foundation/helpers/Sequence.h"
 
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
 
 namespace engine {
+class Camera;
+class MeshRenderer;
+class Plane;
 template <class T>
 class Type;
-}
+} // namespace engine
 
 namespace Quel {
 
@@ -137,6 +141,15 @@ public:
     /// The object and every descendant.
     static void setLayer(engine::Component* self, int layer);
     static void setLayer(engine::Object* self, int layer);
+
+    /// The renderer's world box meets the camera's view.
+    static bool isVisibleFrom(const engine::MeshRenderer* r, const engine::Camera* cam);
+    /// The same with the renderer on `c`'s object; false without one.
+    static bool isVisibleFrom(const engine::Component* c, const engine::Camera* cam);
+    /// The point lies strictly on the side every plane faces.
+    static bool testPointInPlanes(std::span<const engine::Plane> planes, const engine::Vector3& point);
+    /// The same with the camera's six view planes.
+    static bool testPointInFrustum(const engine::Camera* camera, const engine::Vector3& point);
 
     // --- calls ---
 

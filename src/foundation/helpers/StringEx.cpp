@@ -1,5 +1,7 @@
 #include "foundation/helpers/StringEx.h"
 
+#include <cstdio>
+
 namespace Quel {
 
 namespace {
@@ -81,6 +83,13 @@ int32_t StringEx::getStableHashCode(std::u16string_view utf16)
         h = h * 31u + static_cast<uint16_t>(c);
     }
     return static_cast<int32_t>(h);
+}
+
+std::string StringEx::floatText(float value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.7g", static_cast<double>(value));
+    return text;
 }
 
 int32_t StringEx::getStableHashCode(std::string_view utf8)

@@ -24,6 +24,9 @@ public:
     static int32_t getStableHashCode(std::string_view utf8);
     static int32_t getStableHashCode(std::u16string_view utf16);
 
+    /// A float in its general text form with at most 7 significant digits: "0.5", "-1", "1e-06".
+    static std::string floatText(float value);
+
     /// UTF-8 to UTF-16; each malformed byte becomes U+FFFD.
     static std::u16string toUtf16(std::string_view utf8);
 };

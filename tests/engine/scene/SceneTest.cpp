@@ -45,8 +45,15 @@ protected:
     void awake() override { awoken = true; }
 };
 
+// Makes an object of its own in its creation step, as a scene's controller makes its helpers.
+class Maker : public Script {
+protected:
+    void awake() override { Object::create("made"); }
+};
+
 } // namespace
 
+REGISTER_TYPE(Maker);
 REGISTER_TYPE(Lamp);
 REGISTER_TYPE(Spy);
 
@@ -218,6 +225,17 @@ TEST_F(Scenes, ACopyOfAnInactiveTemplateRunsNoCreationUntilActivated)
     copy->setActive(true);
     EXPECT_TRUE(copy->getComponent<Lamp>()->awoken);
     EXPECT_EQ(Resources::loadTemplate("crate"), crate);
+}
+
+TEST_F(Scenes, TheFirstSceneIsActiveWhileItsObjectsAreCreated)
+{
+    SceneManager::setScenes({write("boot.json", R"({"objects": [{"name": "a", "components": ["Maker"]}]})")});
+    Scene* boot = SceneManager::loadScene(0);
+    ASSERT_NE(boot, nullptr);
+    EXPECT_EQ(SceneManager::activeScene(), boot);
+    ASSERT_EQ(boot->rootCount(), 2u);
+    EXPECT_EQ(boot->rootObjects()[1]->name(), "made");
+    EXPECT_EQ(SceneManager::sceneCount(), 1) << "no stray scene for what the creation step made";
 }
 
 TEST_F(Scenes, AsyncResourceLoadIsDoneNextFrame)
