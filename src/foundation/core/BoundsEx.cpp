@@ -1,6 +1,8 @@
 #include "foundation/core/BoundsEx.h"
 
+#include "engine/core/Object.h"
 #include "engine/core/Random.h"
+#include "engine/physics/BoxCollider.h"
 
 namespace Quel {
 
@@ -25,6 +27,11 @@ engine::Vector3 BoundsEx::getRandomPoint(const engine::Vector3& size)
 engine::Vector3 BoundsEx::getRandomPoint(const engine::Vector3& center, const engine::Vector3& size)
 {
     return getRandomPoint(engine::Bounds::fromCenterSize(center, size));
+}
+
+engine::Vector3 BoundsEx::getRandomPoint(const engine::BoxCollider& c)
+{
+    return getRandomPoint(c.center + c.transform().position(), c.size);
 }
 
 } // namespace Quel

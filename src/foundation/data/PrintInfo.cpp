@@ -6,6 +6,7 @@
 #include "engine/core/Type.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Folders.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/SceneManager.h"
 
 #include <cstdlib>
@@ -131,8 +132,30 @@ void PrintInfo::printSystemInfo()
     engine::Log::log(systemInfo());
 }
 
+std::string PrintInfo::cameraInfo()
+{
+    const engine::Camera* camera = engine::Camera::main();
+    if (!camera) {
+        return {};
+    }
+    auto rect = [](const engine::Rect& r) {
+        return "(x:" + std::to_string(r.x) + ", y:" + std::to_string(r.y) + ", width:" + std::to_string(r.width) +
+               ", height:" + std::to_string(r.height) + ")";
+    };
+    Report r;
+    r.add("rect", rect(camera->rect))
+        .add("pixelRect", rect(camera->pixelRect()))
+        .add("pixelWidth", camera->pixelWidth())
+        .add("pixelHeight", camera->pixelHeight());
+    return r.text();
+}
+
 void PrintInfo::printCameraInfo()
 {
+    std::string info = cameraInfo();
+    if (!info.empty()) {
+        engine::Log::log(info);
+    }
 }
 
 void PrintInfo::printAllInfo()

@@ -20,6 +20,8 @@ public:
     /// The reports' texts.
     static std::string appInfo();
     static std::string systemInfo();
+    /// Empty without a main camera.
+    static std::string cameraInfo();
 
     static void reflect(engine::Type<PrintInfo>& type);
 
