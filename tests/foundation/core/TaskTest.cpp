@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <latch>
 #include <stdexcept>
 #include <thread>
@@ -151,4 +153,32 @@ TEST(Task, TwoSharedTasksRunAtOnceAndTheThirdWaitsForOneOfThem)
     EXPECT_TRUE(first->isSuccessful());
     EXPECT_TRUE(second->isSuccessful());
     EXPECT_TRUE(third->isSuccessful());
+}
+
+namespace {
+std::latch& exitGate()
+{
+    static std::latch gate(1);
+    return gate;
+}
+} // namespace
+
+TEST(TaskDeathTest, AtExitTheSharedWorkersFinishTheirQueueAndAreJoined)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe"); // a fresh process, with no workers made before
+    EXPECT_EXIT(
+        {
+            engine::Log::setEcho(true);
+            // Both workers wait at the gate; the third task is still queued when the process exits.
+            auto first = std::make_shared<Task<>>([] { exitGate().wait(); });
+            auto second = std::make_shared<Task<>>([] { exitGate().wait(); });
+            auto third = std::make_shared<Task<>>([] { std::fputs("queued task ran at exit\n", stderr); });
+            first->startInShareThread();
+            second->startInShareThread();
+            third->startInShareThread();
+            // Registered after the workers were made, so it runs before they are stopped.
+            std::atexit([] { exitGate().count_down(); });
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "queued task ran at exit");
 }
