@@ -32,13 +32,23 @@ if(HANDHOLD_SANITIZE)
     add_link_options(-fsanitize=address,undefined)
 endif()
 
+# Shared libraries resolve every symbol when they are linked, so a missing dependency fails there.
+# Not in the fuzz build: clang keeps its sanitizer runtimes in the executable, not in each library.
+set(HANDHOLD_NO_UNDEFINED -Wl,--no-undefined)
+if(HANDHOLD_FUZZ)
+    set(HANDHOLD_NO_UNDEFINED)
+    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                        -fno-sanitize-recover=undefined)
+    add_link_options(-fsanitize=address,undefined)
+endif()
+
 # An engine module: src/engine/<name>/, target engine_<name>.
 function(handhold_engine_module name)
     cmake_parse_arguments(M "" "" "SOURCES;PUBLIC_DEPS;PRIVATE_DEPS" ${ARGN})
     # Shared, so that every class's registration runs even when no code names the class (scene files
     # name them), and so a missing dependency fails at link time.
     add_library(engine_${name} SHARED ${M_SOURCES})
-    target_link_options(engine_${name} PRIVATE -Wl,--no-undefined)
+    target_link_options(engine_${name} PRIVATE ${HANDHOLD_NO_UNDEFINED})
     target_include_directories(engine_${name} PUBLIC ${HANDHOLD_INCLUDE_ROOT}/engine)
     target_link_libraries(engine_${name} PUBLIC ${M_PUBLIC_DEPS} PRIVATE ${M_PRIVATE_DEPS})
     handhold_warnings(engine_${name})

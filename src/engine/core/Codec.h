@@ -2,6 +2,7 @@
 
 // How field values are written as JSON (scene files, the runner) and copied between objects.
 
+#include "engine/core/Geometry.h"
 #include "engine/core/Math.h"
 #include "engine/core/MathQuaternion.h"
 #include "engine/core/Ref.h"
@@ -100,6 +101,8 @@ std::string typeName()
         return "Vector4";
     } else if constexpr (std::is_same_v<T, Quaternion>) {
         return "Quaternion";
+    } else if constexpr (std::is_same_v<T, Bounds>) {
+        return "Bounds";
     } else if constexpr (detail::IsRef<T>::value) {
         return "Ref";
     } else if constexpr (detail::IsVector<T>::value) {
@@ -139,6 +142,10 @@ struct Codec {
             return json::array({v.x, v.y, v.z});
         } else if constexpr (std::is_same_v<T, Quaternion>) {
             return json::array({v.x, v.y, v.z, v.w});
+        } else if constexpr (std::is_same_v<T, Bounds>) {
+            Vector3 size = v.size();
+            return json{{"center", json::array({v.center.x, v.center.y, v.center.z})},
+                        {"size", json::array({size.x, size.y, size.z})}};
         } else if constexpr (detail::ColorLike<T>) {
             return json::array({v.r, v.g, v.b, v.a});
         } else if constexpr (detail::IsRef<T>::value) {
@@ -224,6 +231,19 @@ struct Codec {
                 return true;
             }
             return false;
+        } else if constexpr (std::is_same_v<T, Bounds>) {
+            // {"center": [x, y, z], "size": [x, y, z]}; a missing member is zero.
+            if (!j.is_object()) {
+                return false;
+            }
+            Vector3 center(0.0f);
+            Vector3 size(0.0f);
+            if ((j.contains("center") && !detail::readFloats<3>(j["center"], &center.x)) ||
+                (j.contains("size") && !detail::readFloats<3>(j["size"], &size.x))) {
+                return false;
+            }
+            out = Bounds::fromCenterSize(center, size);
+            return true;
         } else if constexpr (detail::ColorLike<T>) {
             float f[4] = {0, 0, 0, 1};
             if (detail::readFloats<4>(j, f) || detail::readFloats<3>(j, f)) {

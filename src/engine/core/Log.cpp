@@ -89,6 +89,17 @@ void write(LogLevel level, std::string_view text, const Instance* context)
     deliver(s, LogEntry{level, std::string(text), context ? context->textForm() : std::string()});
 }
 
+void write(LogLevel level, std::string_view text, InstanceId context)
+{
+    State& s = state();
+    if (std::this_thread::get_id() != s.mainThread) {
+        std::lock_guard lock(s.mutex);
+        s.pending.push_back(Pending{level, std::string(text), context});
+        return;
+    }
+    deliver(s, LogEntry{level, std::string(text), contextText(context)});
+}
+
 void log(std::string_view text, const Instance* context) { write(LogLevel::Log, text, context); }
 void warning(std::string_view text, const Instance* context) { write(LogLevel::Warning, text, context); }
 void error(std::string_view text, const Instance* context) { write(LogLevel::Error, text, context); }

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "engine/core/Instance.h"
+
 #include <functional>
 #include <string>
 #include <string_view>
 
 namespace engine {
-
-class Instance;
 
 enum class LogLevel { Log, Warning, Error, Exception };
 
@@ -29,6 +29,8 @@ void warning(std::string_view text, const Instance* context = nullptr);
 void error(std::string_view text, const Instance* context = nullptr);
 void exception(std::string_view text, const Instance* context = nullptr);
 void write(LogLevel level, std::string_view text, const Instance* context = nullptr);
+/// The same with the context named by its id: for worker threads, which hold ids, not pointers.
+void write(LogLevel level, std::string_view text, InstanceId context);
 
 using Subscriber = std::function<void(const LogEntry&)>;
 using SubscriberId = int;

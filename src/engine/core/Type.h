@@ -243,7 +243,20 @@ public:
                 copyValue(static_cast<T*>(to)->*member, static_cast<const T*>(from)->*member, remap);
             };
         }
+        f.member = member;
+        f.valueType = typeid(F);
+        f.address = [member](void* self) -> void* { return &(static_cast<T*>(self)->*member); };
         addField(std::move(f));
+        return *this;
+    }
+
+    /// An attribute class on the field or property registered last.
+    template <class A>
+    Type& fieldAttribute()
+    {
+        if (!info_.fields_.empty()) {
+            info_.fields_.back().attributes.push_back(typeid(A));
+        }
         return *this;
     }
 

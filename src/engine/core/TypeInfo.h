@@ -4,6 +4,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <any>
 #include <functional>
 #include <initializer_list>
 #include <optional>
@@ -57,6 +58,13 @@ struct FieldInfo {
     std::function<bool(void* self, const nlohmann::json& value, RefResolver& refs)> set;
     /// Copies the field from one object to another, remapping references; empty for properties.
     std::function<void(void* to, const void* from, const RefRemap& remap)> copy;
+
+    // Plain fields only (empty for properties): what finds a field from its member pointer and walks
+    // into nested records.
+    std::any member;                          ///< The member pointer, `F T::*`.
+    std::type_index valueType = typeid(void); ///< `F`.
+    std::function<void*(void* self)> address; ///< The field inside an object of its class.
+    std::vector<std::type_index> attributes;  ///< Attribute classes declared on the field.
 };
 
 struct MethodInfo {

@@ -1,8 +1,24 @@
 #include "engine/render/QualitySettings.h"
 
+#include "engine/core/Type.h"
+
 #include <algorithm>
 
+// A record, so that scene data can hold a level's settings (the framework's stored settings do).
+REGISTER_TYPE(engine::QualityLevel);
+
 namespace engine {
+
+void QualityLevel::reflect(Type<QualityLevel>& type)
+{
+    type.field("name", &QualityLevel::name)
+        .field("resolutionScale", &QualityLevel::resolutionScale)
+        .field("shadowMapSize", &QualityLevel::shadowMapSize)
+        .field("shadowDistance", &QualityLevel::shadowDistance)
+        .field("softShadows", &QualityLevel::softShadows)
+        .field("antiAliasing", &QualityLevel::antiAliasing);
+}
+
 namespace {
 
 std::vector<QualityLevel>& levels()

@@ -5,6 +5,9 @@
 
 namespace engine {
 
+template <class T>
+class Type;
+
 /// What one quality level asks of the renderer.
 struct QualityLevel {
     std::string name;
@@ -13,6 +16,8 @@ struct QualityLevel {
     float shadowDistance = 40.0f; ///< Metres from the camera that get sun shadows.
     bool softShadows = true;      ///< Filtered edges; hard ones take one sample.
     int antiAliasing = 0;         ///< Multisamples: 0 (none), 2, 4 or 8.
+
+    static void reflect(Type<QualityLevel>& type);
 };
 
 /// The quality levels, low to high, and the one in force. Every level keeps the sun's shadow on,

@@ -119,10 +119,11 @@ void goLive(Scene& scene, bool replacing)
             }
         }
     }
-    world.makeLive(scene);
+    // Made active before its objects' creation steps run, so that what they create lands in it.
     if (replacing || !world.activeScene() || world.activeScene()->rootCount() == 0) {
         world.setActiveScene(&scene);
     }
+    world.makeLive(scene);
     tellLoaded(scene);
 }
 

@@ -236,6 +236,9 @@ std::optional<json> SceneReader::parse(std::string_view text, const std::string&
     } catch (const json::parse_error& e) {
         Log::error("malformed JSON  file=" + origin + "  line=" + std::to_string(lineOf(text, e.byte)) + "  reason=" +
                    e.what());
+    } catch (const json::exception& e) {
+        // Well-formed text the parser still refuses: a number too large for a double, say.
+        Log::error("malformed JSON  file=" + origin + "  reason=" + e.what());
     }
     return std::nullopt;
 }

@@ -46,6 +46,7 @@ public:
             .field("team", &QuelSetting::team)
             .field("flags", &QuelSetting::flags)
             .field("record", &QuelSetting::record)
+            .fieldAttribute<EventAttribute>()
             .property("score", &QuelSetting::score, &QuelSetting::setScore)
             .method("twice", &QuelSetting::twice)
             .method("helper", &QuelSetting::helper)
@@ -101,6 +102,28 @@ TEST(Reflection, BasesFieldsAndAttributesAreInherited)
     EXPECT_NE(net->field("volume"), nullptr);
     EXPECT_TRUE(net->hasAttribute<Quel::EventAttribute>());
     EXPECT_FALSE(net->hasAttribute<Quel::EventAttribute>(false));
+}
+
+TEST(Reflection, FieldsAreFoundByMemberPointerAndAddressed)
+{
+    const TypeInfo* type = TypeRegistry::of<Quel::QuelSetting>();
+    const FieldInfo* record = nullptr;
+    for (const FieldInfo& f : type->fields()) {
+        auto* member = std::any_cast<Quel::QuelSetting::Record Quel::QuelSetting::*>(&f.member);
+        if (member && *member == &Quel::QuelSetting::record) {
+            record = &f;
+        }
+    }
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->name, "record");
+    EXPECT_EQ(record->valueType, std::type_index(typeid(Quel::QuelSetting::Record)));
+    EXPECT_EQ(record->attributes, std::vector<std::type_index>{typeid(Quel::EventAttribute)});
+    EXPECT_TRUE(type->field("volume")->attributes.empty());
+    EXPECT_FALSE(type->field("score")->member.has_value()) << "a property has no member";
+
+    TestWorld t;
+    auto* s = Object::create("Settings")->addComponent<Quel::QuelSetting>();
+    EXPECT_EQ(record->address(type->fromInstance(s)), &s->record);
 }
 
 TEST(Reflection, MethodsKeepOrderAccessStaticAndRoutineFlags)
@@ -163,4 +186,19 @@ TEST(Reflection, CallsByNameTakeValuesOrJson)
     nlohmann::json secs = 0.5;
     ASSERT_TRUE(type->method("fadeE")->invokeJson(s, &secs, refs, nullptr, &r));
     EXPECT_TRUE(static_cast<bool>(r));
+}
+
+TEST(Reflection, BoundsReadAndWriteAsCentreAndSize)
+{
+    NoRefs refs;
+    Bounds b;
+    ASSERT_TRUE(Codec<Bounds>::decode(nlohmann::json::parse(R"({"center":[0,1,0],"size":[2,4,6]})"), b, refs));
+    EXPECT_EQ(b.center, Vector3(0, 1, 0));
+    EXPECT_EQ(b.extents, Vector3(1, 2, 3));
+    EXPECT_EQ(Codec<Bounds>::encode(b), nlohmann::json::parse(R"({"center":[0,1,0],"size":[2,4,6]})"));
+    ASSERT_TRUE(Codec<Bounds>::decode(nlohmann::json::parse(R"({"size":[1,1,1]})"), b, refs));
+    EXPECT_EQ(b.center, Vector3(0, 0, 0));
+    for (const char* bad : {"[1,2,3]", R"({"center":[1,2]})", R"({"size":"big"})"}) {
+        EXPECT_FALSE(Codec<Bounds>::decode(nlohmann::json::parse(bad), b, refs)) << bad;
+    }
 }

@@ -59,8 +59,15 @@ public:
     static void reflect(Type<Keeper>& type) { type.field("holds", &Keeper::holds).field("main", &Keeper::main); }
 };
 
+// Makes an object of its own in its creation step, as a scene's controller makes its helpers.
+class Maker : public Script {
+protected:
+    void awake() override { Object::create("made"); }
+};
+
 } // namespace
 
+REGISTER_TYPE(Maker);
 REGISTER_TYPE(Lamp);
 REGISTER_TYPE(Hold);
 REGISTER_TYPE(Keeper);
@@ -255,6 +262,17 @@ TEST_F(Scenes, ACopyOfAnInactiveTemplateRunsNoCreationUntilActivated)
     EXPECT_EQ(Resources::loadTemplate("crate"), crate);
 }
 
+TEST_F(Scenes, TheFirstSceneIsActiveWhileItsObjectsAreCreated)
+{
+    SceneManager::setScenes({write("boot.json", R"({"objects": [{"name": "a", "components": ["Maker"]}]})")});
+    Scene* boot = SceneManager::loadScene(0);
+    ASSERT_NE(boot, nullptr);
+    EXPECT_EQ(SceneManager::activeScene(), boot);
+    ASSERT_EQ(boot->rootCount(), 2u);
+    EXPECT_EQ(boot->rootObjects()[1]->name(), "made");
+    EXPECT_EQ(SceneManager::sceneCount(), 1) << "no stray scene for what the creation step made";
+}
+
 TEST_F(Scenes, AsyncResourceLoadIsDoneNextFrame)
 {
     write("resources/crate.json", R"({"object": {"name": "crate"}})");
@@ -297,6 +315,13 @@ TEST_F(Scenes, BrokenArchivesAreLoggedAndGiveNothing)
     EXPECT_TRUE(logged("bundle index runs past the end  path=junk.bundle"));
     EXPECT_EQ(AssetBundle::loadFromBytes(std::vector<uint8_t>{1, 2, 3}, "tiny"), nullptr);
     EXPECT_TRUE(logged("not a bundle archive  path=tiny"));
+    // An index whose number does not fit a double is refused like any other malformed index.
+    const std::string index = R"({"name":"n","assets":[],"x":7777e7777})";
+    std::vector<uint8_t> huge = {'H', 'H', 'B', 'U', 'N', 'D', 'L', 'E', static_cast<uint8_t>(index.size()), 0, 0, 0};
+    huge.insert(huge.end(), index.begin(), index.end());
+    EXPECT_EQ(AssetBundle::loadFromBytes(huge, "huge.bundle"), nullptr);
+    EXPECT_TRUE(logged("malformed JSON  file=huge.bundle  reason=[json.exception.out_of_range.406] number overflow "
+                       "parsing '7777e7777'"));
 }
 
 TEST_F(Scenes, BundleRequestFromAUrlFinishesInALaterFrame)
