@@ -72,11 +72,6 @@ private:
     float base_ = 1.0f;
 };
 
-float lerp(float a, float b, float v)
-{
-    return a + (b - a) * std::clamp(v, 0.0f, 1.0f);
-}
-
 } // namespace
 
 engine::Routine AudioSourceEx::fadeIn(engine::AudioSource* audio, float fadeOutTime)
@@ -92,7 +87,7 @@ engine::Routine AudioSourceEx::fadeIn(engine::AudioSource* audio, float fadeOutT
         if (!source || !token.current()) {
             co_return;
         }
-        source->setVolume(lerp(0.0f, e, v));
+        source->setVolume(engine::math::lerp(0.0f, e, v));
         co_await engine::nextFrame();
     }
 }
@@ -109,7 +104,7 @@ engine::Routine AudioSourceEx::fadeOut(engine::AudioSource* audio, float fadeOut
         if (!source || !token.current()) {
             co_return;
         }
-        source->setVolume(lerp(b, 0.0f, v));
+        source->setVolume(engine::math::lerp(b, 0.0f, v));
         co_await engine::nextFrame();
     }
     if (source && token.current()) {

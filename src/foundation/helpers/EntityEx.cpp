@@ -5,6 +5,7 @@
 #include "engine/core/Type.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/core/World.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 
@@ -272,7 +273,40 @@ void EntityEx::destroyImmediateEnt(engine::Component* self)
     engine::destroyImmediate(&self->object());
 }
 
-// --- layers -----------------------------------------------------------------------------------------
+// --- visibility and layers -------------------------------------------------------------------------
+
+void EntityEx::visible(engine::Component* self, bool v)
+{
+    if (!self) {
+        engine::Log::error("self == null");
+        return;
+    }
+    engine::Object& o = self->object();
+    const auto renderers = o.getComponentsInChildren<engine::MeshRenderer>(true);
+    const auto colliders = o.getComponentsInChildren<engine::Collider>(true);
+    if (renderers.empty() && colliders.empty()) {
+        o.setActive(v);
+        return;
+    }
+    for (engine::MeshRenderer* r : renderers) {
+        r->setEnabled(v);
+    }
+    for (engine::Collider* c : colliders) {
+        c->setEnabled(v);
+    }
+    o.broadcastMessage("onVisible", v);
+}
+
+void EntityEx::collidersEnable(engine::Component* self, bool v)
+{
+    if (!self) {
+        engine::Log::error("self == null");
+        return;
+    }
+    for (engine::Collider* c : self->object().getComponentsInChildren<engine::Collider>(true)) {
+        c->setEnabled(v);
+    }
+}
 
 void EntityEx::setLayer(engine::Component* self, int layer)
 {

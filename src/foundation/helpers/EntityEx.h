@@ -136,7 +136,14 @@ public:
     static void destroyImmediate(engine::Component* self);
     static void destroyImmediateEnt(engine::Component* self);
 
-    // --- layers ---
+    // --- visibility and layers ---
+
+    /// Switches every renderer, UI graphic and collider on self's object and below (inactive ones
+    /// included) and broadcasts "onVisible" with `v`; an object with none of them is itself
+    /// activated or deactivated instead, with no message.
+    static void visible(engine::Component* self, bool v);
+    /// Switches every collider on self's object and below, inactive ones included.
+    static void collidersEnable(engine::Component* self, bool v);
 
     /// The object and every descendant.
     static void setLayer(engine::Component* self, int layer);

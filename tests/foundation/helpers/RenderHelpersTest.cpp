@@ -1,5 +1,7 @@
 #include "QuelFixture.h"
 
+#include "engine/core/Type.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
@@ -96,4 +98,55 @@ TEST_F(ViewTest, VisibilityAgainstTheCameraView)
     }
     EXPECT_FALSE(EntityEx::isVisibleFrom(static_cast<Component*>(camera), camera)) << "no renderer";
     destroyImmediate(cube);
+}
+
+namespace Quel::Test {
+std::vector<bool>& visibleNotes()
+{
+    static std::vector<bool> notes;
+    return notes;
+}
+// Hears "onVisible".
+class VisibleListener : public Script {
+public:
+    void onVisible(bool v) { visibleNotes().push_back(v); }
+    static void reflect(Type<VisibleListener>& type)
+    {
+        type.method("onVisible", &VisibleListener::onVisible);
+    }
+};
+} // namespace Quel::Test
+
+REGISTER_TYPE(Quel::Test::VisibleListener);
+
+using VisibleTest = QuelFixture;
+
+TEST_F(VisibleTest, SwitchesRenderersAndCollidersOrElseTheObject)
+{
+    Quel::Test::visibleNotes().clear();
+    Object* root = Object::create("prop");
+    auto* listener = root->addComponent<Quel::Test::VisibleListener>();
+    Object* hidden = Object::create("mesh", root);
+    hidden->setActive(false);
+    auto* renderer = hidden->addComponent<MeshRenderer>();
+    auto* collider = Object::create("hit", root)->addComponent<BoxCollider>();
+
+    EntityEx::visible(listener, false);
+    EXPECT_FALSE(renderer->enabled());
+    EXPECT_FALSE(collider->enabled());
+    EXPECT_TRUE(root->activeSelf());
+    EXPECT_EQ(Quel::Test::visibleNotes(), std::vector<bool>{false});
+    EntityEx::collidersEnable(listener, true);
+    EXPECT_TRUE(collider->enabled());
+    EXPECT_FALSE(renderer->enabled());
+
+    Object* bare = Object::create("bare");
+    auto* bareListener = bare->addComponent<Quel::Test::VisibleListener>();
+    EntityEx::visible(bareListener, false);
+    EXPECT_FALSE(bare->activeSelf()) << "nothing to switch: the object goes";
+    EXPECT_EQ(Quel::Test::visibleNotes().size(), 1u) << "and no message";
+
+    EntityEx::visible(nullptr, true);
+    EntityEx::collidersEnable(nullptr, true);
+    EXPECT_EQ(errors(), (std::vector<std::string>{"self == null", "self == null"}));
 }
