@@ -10,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/core/World.h"
+#include "engine/platform/Input.h"
 #include "engine/scene/Resources.h"
 
 #include <algorithm>
@@ -215,7 +216,9 @@ Playtest::~Playtest() { Log::unsubscribe(logId_); }
 void Playtest::step()
 {
     uint64_t before = gAllocations.load(std::memory_order_relaxed);
-    runtime_.frame();
+    if (!runtime_.frame()) {
+        throw std::runtime_error("the game has quit");
+    }
     uint64_t after = gAllocations.load(std::memory_order_relaxed);
     const World::Timings& t = runtime_.world().lastTimings();
     samples_.push_back(FrameSample{t.frame, t.scripts, t.phase[static_cast<int>(FramePhase::FixedStep)],
@@ -580,9 +583,47 @@ std::optional<Playtest::Answer> Playtest::run(const std::string& line)
             runtime_.setBackground(false);
         } else if (cmd == "shot" || cmd == "draw") {
             throw std::runtime_error(cmd + " needs the renderer, which this build does not have yet");
-        } else if (cmd == "tap" || cmd == "hold" || cmd == "release" || cmd == "down" || cmd == "move" ||
-                   cmd == "up" || cmd == "key" || cmd == "type" || cmd == "resize") {
-            throw std::runtime_error(cmd + " needs the input system, which this build does not have yet");
+        } else if (cmd == "down" || cmd == "move") {
+            if (c.size() != 4) {
+                throw std::runtime_error(cmd + " ID X Y");
+            }
+            double id = number(c[1], "ID");
+            if (id < 0 || id != std::floor(id)) {
+                throw std::runtime_error("a finger id is a whole number of 0 or more, got " + c[1]);
+            }
+            Input::injectTouch(static_cast<int>(id), cmd == "down" ? TouchPhase::Began : TouchPhase::Moved,
+                               static_cast<float>(number(c[2], "X")), static_cast<float>(number(c[3], "Y")));
+        } else if (cmd == "up") {
+            if (c.size() != 2) {
+                throw std::runtime_error("up ID");
+            }
+            double id = number(c[1], "ID");
+            const Touch* touch = Input::touchById(static_cast<int>(id));
+            Vector2 at = touch ? touch->position : Vector2(0.0f);
+            Input::injectTouch(static_cast<int>(id), TouchPhase::Ended, at.x, at.y);
+        } else if (cmd == "key") {
+            if (c.size() != 3 || (c[2] != "down" && c[2] != "up")) {
+                throw std::runtime_error("key NAME down|up");
+            }
+            Input::injectKey(c[1], c[2] == "down");
+        } else if (cmd == "type") {
+            if (c.size() < 2) {
+                throw std::runtime_error("type TEXT");
+            }
+            Input::injectText(c.size() == 2 ? c[1] : c.rest(1));
+        } else if (cmd == "resize") {
+            std::size_t x = c.size() == 2 ? c[1].find('x') : std::string::npos;
+            if (x == std::string::npos) {
+                throw std::runtime_error("resize WxH");
+            }
+            double w = number(c[1].substr(0, x), "W");
+            double h = number(c[1].substr(x + 1), "H");
+            if (w < 1 || h < 1 || w > 16384 || h > 16384) {
+                throw std::runtime_error("a size is 1 to 16384 pixels a side");
+            }
+            runtime_.resize(static_cast<int>(w), static_cast<int>(h));
+        } else if (cmd == "tap" || cmd == "hold" || cmd == "release") {
+            throw std::runtime_error(cmd + " needs the UI's pointer events, which this build does not have yet");
         } else {
             throw std::runtime_error("unknown command " + cmd);
         }

@@ -1,46 +1,50 @@
 #include "engine/app/Runtime.h"
 
+#include "engine/audio/Mixer.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/platform/Folders.h"
+#include "engine/platform/HeadlessPlatform.h"
 #include "engine/platform/Preferences.h"
-#include "engine/platform/Screen.h"
+#include "engine/platform/SdlPlatform.h"
 #include "engine/platform/WebRequest.h"
 #include "engine/scene/SceneManager.h"
 
-#include <chrono>
-
 namespace engine {
-
-namespace {
-double realSeconds()
-{
-    using namespace std::chrono;
-    return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
-} // namespace
 
 Runtime::Runtime(RuntimeOptions options) : options_(std::move(options))
 {
     Log::setMainThread();
     Folders::useHome(options_.home);
     Preferences::open(Folders::persistentDataPath());
-    Screen::setSize(options_.width, options_.height);
     Random::seed(options_.seed);
+    Mixer::setUseDevice(options_.window);
     world_ = std::make_unique<World>();
+    if (options_.window) {
+        WindowOptions window;
+        platform_ = std::make_unique<SdlPlatform>(*world_, window);
+    } else {
+        auto headless = std::make_unique<HeadlessPlatform>(*world_, options_.width, options_.height);
+        headless_ = headless.get();
+        platform_ = std::move(headless);
+    }
     world_->addHook(FramePhase::Input, [] { WebRequest::pollAll(); }, -100);
-    realStart_ = realSeconds();
 }
 
 Runtime::~Runtime()
 {
-    world_->applicationQuit();
+    // A quit the platform saw has told the scripts already.
+    if (!platform_->shouldQuit()) {
+        world_->applicationQuit();
+    }
     Preferences::save();
     world_.reset();
+    platform_.reset();
 }
 
 World& Runtime::world() { return *world_; }
+Platform& Runtime::platform() { return *platform_; }
 
 bool Runtime::boot()
 {
@@ -55,18 +59,30 @@ bool Runtime::boot()
     return SceneManager::loadScene(0) != nullptr;
 }
 
-void Runtime::frame()
+bool Runtime::frame()
 {
+    platform_->pollEvents();
+    if (platform_->shouldQuit()) {
+        return false;
+    }
     ++frames_;
-    double now = options_.fps > 0 ? static_cast<double>(frames_) / options_.fps : realSeconds() - realStart_;
+    double now = options_.fps > 0 ? static_cast<double>(frames_) / options_.fps : platform_->now();
     world_->frame(now);
+    platform_->swapBuffers();
+    return true;
 }
 
 void Runtime::setBackground(bool background)
 {
-    if (background != background_) {
-        background_ = background;
-        world_->applicationPause(background);
+    if (headless_) {
+        headless_->setBackground(background);
+    }
+}
+
+void Runtime::resize(int width, int height)
+{
+    if (headless_) {
+        headless_->resize(width, height);
     }
 }
 

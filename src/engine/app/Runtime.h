@@ -6,6 +6,8 @@
 
 namespace engine {
 
+class HeadlessPlatform;
+class Platform;
 class World;
 
 /// How one run of the game is set up; the game and the runner differ only here.
@@ -22,6 +24,8 @@ struct RuntimeOptions {
     std::string bootScene;
     /// The project file; empty for "project.json" in the data folder.
     std::string project;
+    /// A window (the game) or none (the runner); with a window, sounds go to the sound card.
+    bool window = false;
 };
 
 /// The engine put together: the world, the project, the boot scene, the preferences and the clock.
@@ -36,21 +40,24 @@ public:
 
     /// Loads the project and the boot scene. False (logged) when the boot scene cannot be loaded.
     bool boot();
-    /// Runs one frame: on the virtual clock, exactly 1/fps s after the previous one.
-    void frame();
-    /// The application goes to the background (true) or comes back (false).
+    /// Runs one frame: on the virtual clock, exactly 1/fps s after the previous one, else on the real
+    /// clock. False, and no frame, once the game is to end (the window closed, `Application::quit`).
+    bool frame();
+    /// The application goes to the background (true) or comes back (false); the runner's commands.
     void setBackground(bool background);
+    void resize(int width, int height);
 
     World& world();
+    Platform& platform();
     const RuntimeOptions& options() const { return options_; }
     int64_t framesRun() const { return frames_; }
 
 private:
     RuntimeOptions options_;
     std::unique_ptr<World> world_;
+    std::unique_ptr<Platform> platform_;
+    HeadlessPlatform* headless_ = nullptr;
     int64_t frames_ = 0;
-    double realStart_ = 0.0;
-    bool background_ = false;
 };
 
 } // namespace engine

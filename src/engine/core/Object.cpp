@@ -57,8 +57,9 @@ void collectTree(Object& object, std::string_view name, bool withArgument, std::
     }
 }
 
+template <class Collect>
 void deliver(const Object& origin, std::string_view name, const Value& argument, SendOptions options,
-             const std::function<void(std::vector<Receiver>&)>& collect)
+             Collect&& collect)
 {
     auto& lists = receiverLists();
     if (static_cast<int>(lists.size()) <= gMessageDepth) {

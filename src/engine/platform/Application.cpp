@@ -20,6 +20,7 @@ namespace {
 
 struct State {
     std::atomic<bool> headless{true};
+    std::atomic<bool> quit{false};
     std::mutex mutex; // guards `opened`
     std::vector<std::string> opened;
 };
@@ -98,6 +99,21 @@ bool isHeadless()
 void setHeadless(bool headless)
 {
     state().headless = headless;
+}
+
+void quit()
+{
+    state().quit = true;
+}
+
+bool quitRequested()
+{
+    return state().quit;
+}
+
+void resetQuit()
+{
+    state().quit = false;
 }
 
 void openUrl(const std::string& url)

@@ -28,6 +28,13 @@ bool isPlaying();
 bool isHeadless();
 void setHeadless(bool headless);
 
+/// Asks the game to end after this frame; the platform then sends the quit notice to scripts and
+/// its main loop stops. Asking again changes nothing.
+void quit();
+bool quitRequested();
+/// Forgets a quit asked for; a new platform starts with this.
+void resetQuit();
+
 /// Opens a URL or a folder in the user's browser or file manager (xdg-open, run directly, never
 /// through a shell). When headless it is only recorded and logged. Empty text, and text starting
 /// with '-' that xdg-open would take for an option, are refused with an error.
