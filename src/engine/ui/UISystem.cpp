@@ -3,12 +3,17 @@
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutRebuilder.h"
+#include "engine/ui/UIDrawList.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Input.h"
 
 namespace engine {
 
-UISystem::UISystem(World& world)
+UISystem::UISystem(World& world) : drawList_(std::make_unique<UIDrawList>())
 {
+    Input::attach(world);
     world.addHook(FramePhase::Input, [this] { inputPhase(); }, 0);
     world.addHook(FramePhase::Layout, [this] { updateLayout(); }, 0);
     world.addHook(FramePhase::Render, [this] { renderPhase(); }, 0);
@@ -43,6 +48,8 @@ void UISystem::inputPhase() {}
 
 void UISystem::updateLayout()
 {
+    float dt = Time::unscaledDeltaTime();
+    std::erase_if(fadingGraphics, [dt](const Ref<Graphic>& g) { return !g || !g->stepTint(dt); });
     for (CanvasScaler* s : std::vector<CanvasScaler*>(scalers)) {
         s->handle();
     }
@@ -52,6 +59,6 @@ void UISystem::updateLayout()
     LayoutRebuilder::rebuildQueued();
 }
 
-void UISystem::renderPhase() {}
+void UISystem::renderPhase() { drawList_->update(*this); }
 
 } // namespace engine

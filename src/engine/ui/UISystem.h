@@ -72,12 +72,15 @@ public:
     /// The layout phase's work, for tests and tools that need the UI current at once.
     void updateLayout();
 
+    UIDrawList& drawList() { return *drawList_; }
+
 private:
     void inputPhase();
     void renderPhase();
 
     uint64_t structureEpoch_ = 1;
     uint64_t meshEpoch_ = 1;
+    std::unique_ptr<UIDrawList> drawList_;
 };
 
 } // namespace engine

@@ -1,0 +1,330 @@
+#include "engine/ui/UIDrawList.h"
+
+#include "engine/core/Object.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/UIAtlas.h"
+#include "engine/ui/UISystem.h"
+
+#include <algorithm>
+#include <map>
+#include <tuple>
+
+namespace engine {
+
+namespace {
+
+Rect screenBounds(const Canvas& canvas, const std::array<Vector3, 4>& corners)
+{
+    Vector2 min(math::kInfinity), max(-math::kInfinity);
+    for (const Vector3& c : corners) {
+        Vector2 s(canvas.worldToScreen(c));
+        min = glm::min(min, s);
+        max = glm::max(max, s);
+    }
+    return Rect::fromMinMax(min, max);
+}
+
+Rect intersect(const Rect& a, const Rect& b)
+{
+    Vector2 min = glm::max(a.min(), b.min());
+    Vector2 max = glm::max(glm::min(a.max(), b.max()), min);
+    return Rect::fromMinMax(min, max);
+}
+
+bool overlaps(const Rect& a, const Rect& b)
+{
+    return a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
+}
+
+float cross(Vector2 a, Vector2 b, Vector2 p) { return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x); }
+
+bool insideQuad(const Vector2 (&q)[4], Vector2 p)
+{
+    bool negative = false, positive = false;
+    for (int i = 0; i < 4; ++i) {
+        float c = cross(q[i], q[(i + 1) % 4], p);
+        negative = negative || c < 0.0f;
+        positive = positive || c > 0.0f;
+    }
+    return !(negative && positive);
+}
+
+struct Walk {
+    UICanvasDraw& draw;
+    const Canvas& canvas;
+
+    void visit(Object& o, bool root, bool clipped, Rect clip, float alpha)
+    {
+        if (!o.activeInHierarchy()) {
+            return;
+        }
+        if (!root) {
+            if (auto* c = o.getComponent<Canvas>(); c && c->enabled() && c->overrideSorting()) {
+                return; // draws with its own sorting
+            }
+        }
+        for (std::size_t i = 0; i < o.componentCount(); ++i) {
+            Component* comp = o.component(i);
+            if (!comp->enabled()) {
+                continue;
+            }
+            if (auto* g = dynamic_cast<CanvasGroup*>(comp)) {
+                alpha = g->ignoreParentGroups() ? g->alpha() : alpha * g->alpha();
+            } else if (dynamic_cast<RectMask*>(comp)) {
+                if (RectTransform* rt = RectTransform::of(o)) {
+                    Rect r = screenBounds(canvas, rt->worldCorners());
+                    clip = clipped ? intersect(clip, r) : r;
+                    clipped = true;
+                }
+            }
+        }
+        for (std::size_t i = 0; i < o.componentCount(); ++i) {
+            auto* g = dynamic_cast<Graphic*>(o.component(i));
+            if (g && g->enabled()) {
+                UICanvasDraw::Drawable d;
+                d.graphic = g;
+                d.clipped = clipped;
+                d.clip = clip;
+                d.alpha = alpha;
+                draw.drawables.push_back(d);
+            }
+        }
+        for (std::size_t i = 0; i < o.childCount(); ++i) {
+            visit(*o.child(i), false, clipped, clip, alpha);
+        }
+    }
+};
+
+} // namespace
+
+void UIDrawList::collect(UISystem& ui)
+{
+    if (canvasesEpoch_ == ui.structureEpoch()) {
+        return;
+    }
+    canvasesEpoch_ = ui.structureEpoch();
+    std::vector<std::unique_ptr<UICanvasDraw>> kept;
+    for (Canvas* c : ui.canvases) {
+        if (!c->isActiveAndEnabled() || c->sortingCanvas() != c) {
+            continue;
+        }
+        auto it = std::find_if(draws_.begin(), draws_.end(), [c](const auto& d) { return d && d->canvas.get() == c; });
+        if (it != draws_.end()) {
+            kept.push_back(std::move(*it));
+        } else {
+            kept.push_back(std::make_unique<UICanvasDraw>());
+            kept.back()->canvas = c;
+        }
+    }
+    draws_ = std::move(kept);
+    ordered_.clear();
+    for (auto& d : draws_) {
+        d->sortingOrder = d->canvas->sortingOrder();
+        d->structureEpoch = 0; // walk again
+        ordered_.push_back(d.get());
+    }
+    std::stable_sort(ordered_.begin(), ordered_.end(),
+                     [](const UICanvasDraw* a, const UICanvasDraw* b) { return a->sortingOrder < b->sortingOrder; });
+}
+
+void UIDrawList::collectCanvas(UICanvasDraw& draw)
+{
+    Canvas& canvas = *draw.canvas;
+    draw.drawables.clear();
+    bool clipped = false;
+    Rect clip;
+    // Masks and groups above a nested canvas still apply to it.
+    float alpha = 1.0f;
+    if (Object* parent = canvas.object().parent()) {
+        alpha = CanvasGroup::effectOn(*parent).alpha;
+        for (Object* o = parent; o; o = o->parent()) {
+            if (o->getComponent<RectMask>() && o->getComponent<RectMask>()->enabled()) {
+                if (RectTransform* rt = RectTransform::of(*o)) {
+                    Rect r = screenBounds(canvas, rt->worldCorners());
+                    clip = clipped ? intersect(clip, r) : r;
+                    clipped = true;
+                }
+            }
+        }
+    }
+    Walk{draw, canvas}.visit(canvas.object(), true, clipped, clip, alpha);
+}
+
+void UIDrawList::build(UICanvasDraw& draw)
+{
+    Canvas& canvas = *draw.canvas;
+    collectCanvas(draw);
+    draw.vertices.clear();
+    draw.indices.clear();
+    draw.batches.clear();
+    draw.versions.clear();
+    float ppu = canvas.pixelsPerUnit();
+
+    struct Item {
+        std::size_t drawable;
+        int key;
+        Rect bounds;
+        uint32_t firstIndex, indexCount;
+        int depth;
+    };
+    std::vector<Item> items;
+    std::vector<uint32_t> unsorted;
+    struct Key {
+        Instance* texture;
+        bool clipped;
+        Rect clip;
+        int layer;
+        bool operator==(const Key&) const = default;
+    };
+    std::vector<Key> keys;
+    for (std::size_t i = 0; i < draw.drawables.size(); ++i) {
+        UICanvasDraw::Drawable& d = draw.drawables[i];
+        Graphic& g = *d.graphic;
+        draw.versions.push_back(g.transform().version());
+        const UIMesh& mesh = g.mesh(ppu);
+        if (mesh.indices.empty()) {
+            continue;
+        }
+        Key key{g.mainTexture(), d.clipped, d.clipped ? d.clip : Rect{}, g.object().layer()};
+        auto k = std::find(keys.begin(), keys.end(), key);
+        if (k == keys.end()) {
+            keys.push_back(key);
+            k = keys.end() - 1;
+        }
+        const Matrix4x4& m = g.transform().localToWorldMatrix();
+        Color tint = g.tint();
+        tint.a *= d.alpha;
+        auto base = static_cast<uint32_t>(draw.vertices.size());
+        Vector2 min(math::kInfinity), max(-math::kInfinity);
+        for (const UIVertex& v : mesh.vertices) {
+            Vector3 world(m * Vector4(v.position, 1.0f));
+            Vector2 s(canvas.worldToScreen(world));
+            min = glm::min(min, s);
+            max = glm::max(max, s);
+            draw.vertices.push_back(UIDrawVertex{world, v.uv, Color32(v.color * tint)});
+        }
+        Item item{i, static_cast<int>(k - keys.begin()), Rect::fromMinMax(min, max),
+                  static_cast<uint32_t>(unsorted.size()), static_cast<uint32_t>(mesh.indices.size()), 0};
+        for (uint32_t index : mesh.indices) {
+            unsorted.push_back(base + index);
+        }
+        // Drawn after everything it overlaps; a different batch key costs a step deeper, so that
+        // graphics of one key that nothing of another key separates share a batch.
+        for (const Item& earlier : items) {
+            if (overlaps(earlier.bounds, item.bounds)) {
+                item.depth = std::max(item.depth, earlier.depth + (earlier.key == item.key ? 0 : 1));
+            }
+        }
+        items.push_back(item);
+    }
+    std::vector<std::size_t> order(items.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        order[i] = i;
+    }
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return std::tie(items[a].depth, items[a].key) < std::tie(items[b].depth, items[b].key);
+    });
+    for (std::size_t n : order) {
+        const Item& item = items[n];
+        const Key& key = keys[static_cast<std::size_t>(item.key)];
+        const UIDrawBatch* last = draw.batches.empty() ? nullptr : &draw.batches.back();
+        if (!last || last->texture != key.texture || last->clipped != key.clipped || last->clip != key.clip ||
+            last->layer != key.layer) {
+            UIDrawBatch b;
+            b.texture = key.texture;
+            b.clipped = key.clipped;
+            b.clip = key.clip;
+            b.layer = key.layer;
+            b.firstIndex = static_cast<uint32_t>(draw.indices.size());
+            draw.batches.push_back(b);
+        }
+        draw.indices.insert(draw.indices.end(), unsorted.begin() + item.firstIndex,
+                            unsorted.begin() + item.firstIndex + item.indexCount);
+        draw.batches.back().indexCount += item.indexCount;
+    }
+}
+
+const std::vector<UICanvasDraw*>& UIDrawList::update(UISystem& ui)
+{
+    collect(ui);
+    // A glyph that fills the atlas clears it; then every text is made again, at most once more.
+    for (int pass = 0; pass < 2; ++pass) {
+        uint32_t generation = UIAtlas::shared().generation();
+        for (UICanvasDraw* draw : ordered_) {
+            bool stale = draw->structureEpoch != ui.structureEpoch() || draw->meshEpoch != ui.meshEpoch() || pass > 0;
+            for (std::size_t i = 0; !stale && i < draw->drawables.size(); ++i) {
+                stale = draw->versions[i] != draw->drawables[i].graphic->transform().version();
+            }
+            if (stale) {
+                build(*draw);
+                draw->structureEpoch = ui.structureEpoch();
+                draw->meshEpoch = ui.meshEpoch();
+            }
+        }
+        if (generation == UIAtlas::shared().generation()) {
+            break;
+        }
+    }
+    return ordered_;
+}
+
+int UIDrawList::drawCalls() const
+{
+    int n = 0;
+    for (const UICanvasDraw* d : ordered_) {
+        n += static_cast<int>(d->batches.size());
+    }
+    return n;
+}
+
+void UIDrawList::raycast(UISystem& ui, Vector2 screen, std::vector<UIRaycastHit>& out)
+{
+    out.clear();
+    update(ui);
+    for (std::size_t ci = 0; ci < ordered_.size(); ++ci) {
+        UICanvasDraw& draw = *ordered_[ci];
+        Canvas& canvas = *draw.canvas;
+        for (std::size_t i = 0; i < draw.drawables.size(); ++i) {
+            UICanvasDraw::Drawable& d = draw.drawables[i];
+            Graphic& g = *d.graphic;
+            if (!g.raycastTarget) {
+                continue;
+            }
+            uint32_t version = g.transform().version();
+            if (!d.placed || d.version != version) {
+                auto corners = g.rectTransform().worldCorners();
+                for (int k = 0; k < 4; ++k) {
+                    d.quad[k] = Vector2(canvas.worldToScreen(corners[static_cast<std::size_t>(k)]));
+                }
+                d.bounds = screenBounds(canvas, corners);
+                d.version = version;
+                d.placed = true;
+            }
+            if (!d.bounds.contains(screen) || (d.clipped && !d.clip.contains(screen)) || !insideQuad(d.quad, screen)) {
+                continue;
+            }
+            if (!CanvasGroup::effectOn(g.object()).blocksRaycasts) {
+                continue;
+            }
+            UIRaycastHit hit;
+            hit.graphic = &g;
+            hit.canvas = &canvas;
+            hit.sortingOrder = draw.sortingOrder;
+            hit.canvasOrder = static_cast<int>(ci);
+            hit.depth = static_cast<int>(i);
+            Ray ray = canvas.screenRay(screen);
+            Plane plane(g.transform().forward(), g.transform().position());
+            auto t = plane.raycast(ray);
+            hit.worldPosition = t ? ray.getPoint(*t) : g.transform().position();
+            out.push_back(hit);
+        }
+    }
+    std::stable_sort(out.begin(), out.end(), [](const UIRaycastHit& a, const UIRaycastHit& b) {
+        return std::tie(b.sortingOrder, b.canvasOrder, b.depth) < std::tie(a.sortingOrder, a.canvasOrder, a.depth);
+    });
+}
+
+} // namespace engine

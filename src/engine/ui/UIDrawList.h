@@ -1,0 +1,95 @@
+#pragma once
+
+#include "engine/core/Color.h"
+#include "engine/core/Geometry.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class Canvas;
+class Graphic;
+class Instance;
+class UISystem;
+
+/// One vertex as the UI pass draws it: world position (screen pixels for overlay canvases).
+struct UIDrawVertex {
+    Vector3 position;
+    Vector2 uv;
+    Color32 color;
+};
+
+/// A run of triangles that one draw call can take: same texture, clip and layer.
+struct UIDrawBatch {
+    Instance* texture = nullptr; ///< nullptr: the UI atlas.
+    uint32_t firstIndex = 0;
+    uint32_t indexCount = 0;
+    bool clipped = false;
+    Rect clip;     ///< Screen pixels, when clipped.
+    int layer = 0; ///< The graphics' object layer, for the camera's culling mask.
+};
+
+/// What one sorting canvas draws (a root canvas, or a nested one that overrides the sorting).
+struct UICanvasDraw {
+    Ref<Canvas> canvas;
+    int sortingOrder = 0;
+    std::vector<UIDrawVertex> vertices;
+    std::vector<uint32_t> indices;
+    std::vector<UIDrawBatch> batches;
+
+    /// A graphic in draw order, with what its ancestors do to it.
+    struct Drawable {
+        Graphic* graphic = nullptr;
+        bool clipped = false;
+        Rect clip;
+        float alpha = 1.0f;
+        // The rectangle on the screen, for hits: refreshed when the transform's version moves.
+        uint32_t version = 0;
+        bool placed = false;
+        Vector2 quad[4];
+        Rect bounds;
+    };
+    std::vector<Drawable> drawables;
+
+    uint64_t structureEpoch = 0;
+    uint64_t meshEpoch = 0;
+    std::vector<uint32_t> versions; ///< Transform versions of the drawables at the last build.
+};
+
+/// A graphic under a screen point.
+struct UIRaycastHit {
+    Graphic* graphic = nullptr;
+    Canvas* canvas = nullptr;
+    int sortingOrder = 0;
+    int canvasOrder = 0; ///< Draw order of its sorting canvas among those of equal sorting order.
+    int depth = 0;       ///< Draw order within its canvas.
+    Vector3 worldPosition;
+};
+
+/// Every canvas's batches, kept up to date once a frame in the render phase (and on demand), and
+/// the graphic raycast over the same lists.
+class UIDrawList {
+public:
+    /// The sorting canvases in draw order, their batches current.
+    const std::vector<UICanvasDraw*>& update(UISystem& ui);
+    /// Draw calls of the last update: the batches of every canvas.
+    int drawCalls() const;
+
+    /// Every raycast target under the screen point, topmost first.
+    void raycast(UISystem& ui, Vector2 screen, std::vector<UIRaycastHit>& out);
+
+private:
+    void collect(UISystem& ui);
+    void collectCanvas(UICanvasDraw& draw);
+    void build(UICanvasDraw& draw);
+
+    uint64_t canvasesEpoch_ = 0;
+    std::vector<std::unique_ptr<UICanvasDraw>> draws_;
+    std::vector<UICanvasDraw*> ordered_;
+};
+
+} // namespace engine
