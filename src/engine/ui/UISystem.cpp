@@ -3,6 +3,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/UIDrawList.h"
@@ -44,7 +45,7 @@ void UISystem::meshChanged()
     }
 }
 
-void UISystem::inputPhase() {}
+void UISystem::inputPhase() { EventSystem::process(*this); }
 
 void UISystem::updateLayout()
 {

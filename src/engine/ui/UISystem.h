@@ -1,6 +1,8 @@
 #pragma once
 
 #include "engine/core/Ref.h"
+#include "engine/ui/PointerEventData.h"
+#include "engine/ui/PointerInput.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -63,6 +65,10 @@ public:
     std::vector<EventSystem*> eventSystems; ///< Enabled ones, in order of enabling; the first is current.
     std::vector<ScrollRect*> scrollRects;
     std::vector<Ref<Graphic>> fadingGraphics; ///< Graphics whose tint is fading.
+
+    // Pointers: steps injected since the last input phase, and one record per pointer ever seen.
+    std::vector<PointerSample> injectedPointers;
+    std::vector<std::unique_ptr<PointerEventData>> pointerRecords;
 
     // The layout queue.
     std::vector<Ref<RectTransform>> layoutQueue;
