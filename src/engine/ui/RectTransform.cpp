@@ -244,6 +244,27 @@ Canvas* RectTransform::canvas() const
     return nullptr;
 }
 
+std::optional<Vector2> RectTransform::screenToLocal(Vector2 screen) const
+{
+    Canvas* c = canvas();
+    if (!c) {
+        return std::nullopt;
+    }
+    Ray ray = c->screenRay(screen);
+    Plane plane(transform().forward(), transform().position());
+    std::optional<float> t = plane.raycast(ray);
+    if (!t) {
+        return std::nullopt;
+    }
+    return Vector2(transform().inverseTransformPoint(ray.getPoint(*t)));
+}
+
+bool RectTransform::containsScreenPoint(Vector2 screen) const
+{
+    std::optional<Vector2> local = screenToLocal(screen);
+    return local && rect().contains(*local);
+}
+
 void RectTransform::awake()
 {
     sync();

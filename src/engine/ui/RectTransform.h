@@ -5,6 +5,7 @@
 #include "engine/core/Math.h"
 
 #include <array>
+#include <optional>
 
 namespace engine {
 
@@ -75,6 +76,10 @@ public:
 
     /// The nearest enabled canvas on this object or above it, nullptr when there is none.
     Canvas* canvas() const;
+    /// Where a screen point falls in this rectangle's own space (through its canvas's view), if the
+    /// rectangle is under a canvas and faces the screen.
+    std::optional<Vector2> screenToLocal(Vector2 screen) const;
+    bool containsScreenPoint(Vector2 screen) const;
 
     static void reflect(Type<RectTransform>& type);
 

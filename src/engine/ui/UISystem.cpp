@@ -6,6 +6,8 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutRebuilder.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/ToggleGroup.h"
 #include "engine/ui/UIDrawList.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Input.h"
@@ -50,6 +52,14 @@ void UISystem::inputPhase() { EventSystem::process(*this); }
 void UISystem::updateLayout()
 {
     float dt = Time::unscaledDeltaTime();
+    for (ToggleGroup* g : std::vector<ToggleGroup*>(toggleGroups)) {
+        if (g->checkPending_) {
+            g->ensureValidState();
+        }
+    }
+    for (Selectable* s : std::vector<Selectable*>(selectables)) {
+        s->refreshState(false);
+    }
     std::erase_if(fadingGraphics, [dt](const Ref<Graphic>& g) { return !g || !g->stepTint(dt); });
     for (CanvasScaler* s : std::vector<CanvasScaler*>(scalers)) {
         s->handle();

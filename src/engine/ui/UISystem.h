@@ -18,6 +18,7 @@ class Graphic;
 class PointerRouter;
 class RectTransform;
 class ScrollRect;
+class ToggleGroup;
 class Selectable;
 class UIDrawList;
 class World;
@@ -64,6 +65,7 @@ public:
     std::vector<Selectable*> selectables;
     std::vector<EventSystem*> eventSystems; ///< Enabled ones, in order of enabling; the first is current.
     std::vector<ScrollRect*> scrollRects;
+    std::vector<ToggleGroup*> toggleGroups;
     std::vector<Ref<Graphic>> fadingGraphics; ///< Graphics whose tint is fading.
 
     // Pointers: steps injected since the last input phase, and one record per pointer ever seen.

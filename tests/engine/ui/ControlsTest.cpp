@@ -1,0 +1,280 @@
+#include "UITest.h"
+
+#include "engine/core/Type.h"
+#include "engine/platform/Input.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/PointerInput.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/ToggleGroup.h"
+
+using namespace engine;
+
+namespace {
+
+// What scene data binds a button or a toggle to, by method name.
+class Bubble : public Script {
+public:
+    std::vector<std::string> got;
+    void on_i_know() { got.push_back("i know"); }
+    void on_toggle(bool on) { got.push_back(on ? "on" : "off"); }
+    static void reflect(Type<Bubble>& type)
+    {
+        type.method("on_i_know", &Bubble::on_i_know).method("on_toggle", &Bubble::on_toggle);
+    }
+};
+
+} // namespace
+
+REGISTER_TYPE(Bubble);
+
+class Controls : public UITest {
+protected:
+    void SetUp() override
+    {
+        UITest::SetUp();
+        Object::create("EventSystem")->addComponent<EventSystem>();
+        canvas = makeCanvas();
+    }
+
+    template <class T>
+    T* control(const std::string& name, Vector2 size, Vector2 position)
+    {
+        Object* o = makeRect(canvas, name, size, position);
+        o->addComponent<Image>();
+        return o->addComponent<T>();
+    }
+
+    void tap(Vector2 at)
+    {
+        PointerInput::inject(1, PointerPhase::Down, at);
+        PointerInput::inject(1, PointerPhase::Up, at);
+        w.step();
+    }
+
+    static Vector2 screen(Vector2 canvasPosition) { return canvasPosition + Vector2(640.0f, 360.0f); }
+
+    void key(const char* name)
+    {
+        Input::injectKey(name, true);
+        w.step();
+        Input::injectKey(name, false);
+        w.step();
+    }
+
+    void type(const char* text)
+    {
+        Input::injectText(text);
+        w.step();
+    }
+
+    Object* canvas = nullptr;
+};
+
+TEST_F(Controls, ButtonsCallListenersOnlyWhileEnabledAndInteractable)
+{
+    auto* button = control<Button>("play", Vector2(200, 80), Vector2(0, 0));
+    int clicks = 0;
+    int id = button->onClick.addListener([&] { ++clicks; });
+    w.step();
+    struct Case {
+        const char* what;
+        std::function<void(bool)> set; // true: make it so; false: undo
+        int clicks;
+    };
+    const Case cases[] = {
+        {"plain", [](bool) {}, 1},
+        {"not interactable", [&](bool on) { button->setInteractable(!on); }, 0},
+        {"group not interactable", [&](bool on) {
+             if (on) {
+                 button->object().addComponent<CanvasGroup>()->setInteractable(false);
+             } else {
+                 destroyImmediate(button->object().getComponent<CanvasGroup>());
+             }
+         }, 0},
+        {"disabled", [&](bool on) { button->setEnabled(!on); }, 0},
+    };
+    for (const Case& c : cases) {
+        clicks = 0;
+        c.set(true);
+        tap(screen({0, 0}));
+        c.set(false);
+        EXPECT_EQ(clicks, c.clicks) << c.what;
+    }
+    button->onClick.removeListener(id);
+    tap(screen({0, 0}));
+    EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(Controls, SceneDataBindsListenersByMethodName)
+{
+    Object* bubbleObject = Object::create("bubble");
+    auto* bubble = bubbleObject->addComponent<Bubble>();
+    auto* button = control<Button>("ok", Vector2(200, 80), Vector2(0, 0));
+    auto* toggle = control<Toggle>("mute", Vector2(80, 80), Vector2(300, 0));
+    button->onClick.persistentCalls.push_back(PersistentCall{bubbleObject, "on_i_know"});
+    toggle->onValueChanged.persistentCalls.push_back(PersistentCall{bubble, "on_toggle"});
+    toggle->onValueChanged.persistentCalls.push_back(PersistentCall{bubbleObject, "on_i_know"});
+    w.step();
+    tap(screen({0, 0}));
+    tap(screen({300, 0}));
+    button->onClick.removeAllListeners(); // the scene's calls stay
+    tap(screen({0, 0}));
+    EXPECT_EQ(bubble->got, (std::vector<std::string>{"i know", "on", "i know", "i know"}));
+
+    // A field of an event type reads from and writes to scene JSON as its list of calls.
+    const FieldInfo* f = TypeRegistry::of<Button>()->field("onClick");
+    ASSERT_NE(f, nullptr);
+    nlohmann::json j = f->get(button);
+    ASSERT_TRUE(j.is_array());
+    EXPECT_EQ(j[0]["method"], "on_i_know");
+    EXPECT_EQ(j[0]["target"], "bubble");
+}
+
+TEST_F(Controls, ToggleGroupsTurnTheOthersOffFirstAndKeepOneOn)
+{
+    Object* groupObject = makeRect(canvas, "tabs", Vector2(10, 10));
+    auto* group = groupObject->addComponent<ToggleGroup>();
+    std::vector<std::string> calls;
+    Toggle* tabs[3];
+    for (int i = 0; i < 3; ++i) {
+        tabs[i] = control<Toggle>("tab" + std::to_string(i), Vector2(100, 50), Vector2(i * 150.0f, 0));
+        tabs[i]->setGroup(group);
+        tabs[i]->onValueChanged.addListener(
+            [&calls, i](bool on) { calls.push_back("tab" + std::to_string(i) + (on ? " on" : " off")); });
+    }
+    w.step(); // none was on: the group turns the first on
+    EXPECT_TRUE(tabs[0]->isOn());
+    calls.clear();
+
+    tap(screen({300, 0}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"tab0 off", "tab2 on"}));
+    calls.clear();
+    tap(screen({300, 0})); // the last one on stays on, and nothing is announced
+    EXPECT_TRUE(tabs[2]->isOn());
+    EXPECT_TRUE(calls.empty());
+
+    tabs[1]->setIsOnWithoutNotify(true);
+    EXPECT_TRUE(calls.empty());
+    EXPECT_FALSE(tabs[2]->isOn());
+
+    group->allowSwitchOff = true;
+    tap(screen({150, 0}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"tab1 off"}));
+    EXPECT_FALSE(group->anyTogglesOn());
+
+    // A disabled toggle still announces its changes.
+    calls.clear();
+    tabs[0]->setEnabled(false);
+    tabs[0]->setIsOn(true);
+    EXPECT_EQ(calls, (std::vector<std::string>{"tab0 on"}));
+}
+
+TEST_F(Controls, SlidersFollowThePointerAlongTheirDirection)
+{
+    auto* slider = control<Slider>("volume", Vector2(400, 40), Vector2(0, 0));
+    Object* area = makeRect(&slider->object(), "handle area", Vector2(0, 0));
+    rt(area).setAnchorMin(Vector2(0.0f));
+    rt(area).setAnchorMax(Vector2(1.0f));
+    Object* handle = makeRect(area, "handle", Vector2(20, 40));
+    handle->addComponent<Image>();
+    slider->handleRect = &rt(handle);
+    std::vector<float> values;
+    slider->onValueChanged.addListener([&](float v) { values.push_back(v); });
+    w.step();
+
+    // Press three quarters along, drag to beyond the start.
+    PointerInput::inject(1, PointerPhase::Down, screen({100, 0}));
+    w.step();
+    EXPECT_FLOAT_EQ(slider->value(), 0.75f);
+    EXPECT_EQ(rt(handle).anchorMin().x, 0.75f);
+    PointerInput::inject(1, PointerPhase::Move, screen({-300, 0}));
+    PointerInput::inject(1, PointerPhase::Up, screen({-300, 0}));
+    w.step();
+    EXPECT_EQ(values, (std::vector<float>{0.75f, 0.0f}));
+
+    slider->setMaxValue(10.0f);
+    slider->setWholeNumbers(true);
+    slider->setDirection(Slider::Direction::RightToLeft);
+    tap(screen({-110, 0})); // 0.775 from the right end
+    EXPECT_EQ(slider->value(), 8.0f);
+    EXPECT_NEAR(rt(handle).anchorMin().x, 0.2f, 1e-5f);
+    values.clear();
+    slider->setValueWithoutNotify(3.0f);
+    EXPECT_TRUE(values.empty());
+    EXPECT_EQ(slider->value(), 3.0f);
+}
+
+TEST_F(Controls, InputFieldsEditByTypingAndKeys)
+{
+    auto* field = control<InputField>("name", Vector2(300, 60), Vector2(0, 0));
+    Object* textObject = makeRect(&field->object(), "text", Vector2(280, 50));
+    field->textComponent = textObject->addComponent<Text>();
+    std::vector<std::string> changes, ends;
+    field->onValueChanged.addListener([&](const std::string& t) { changes.push_back(t); });
+    field->onEndEdit.addListener([&](const std::string& t) { ends.push_back(t); });
+    w.step();
+
+    tap(screen({0, 0}));
+    EXPECT_TRUE(field->isFocused());
+    EXPECT_TRUE(Input::textInputActive());
+    type("Hi");
+    key("Backspace");
+    key("Left");
+    type("O");
+    EXPECT_EQ(field->text(), "OH");
+    EXPECT_EQ(field->caretPosition(), 1);
+    EXPECT_EQ(textObject->getComponent<Text>()->text(), "OH");
+    key("Return");
+    EXPECT_FALSE(field->isFocused());
+    EXPECT_FALSE(Input::textInputActive());
+    EXPECT_EQ(changes, (std::vector<std::string>{"Hi", "H", "OH"}));
+    EXPECT_EQ(ends, (std::vector<std::string>{"OH"}));
+
+    // A limit and a filter; Escape puts the text back.
+    field->characterLimit = 3;
+    field->characterValidation = InputField::CharacterValidation::Integer;
+    field->setTextWithoutNotify("");
+    tap(screen({0, 0}));
+    type("-1a2.34");
+    EXPECT_EQ(field->text(), "-12");
+    key("Escape");
+    EXPECT_EQ(field->text(), "");
+    EXPECT_FALSE(field->isFocused());
+    EXPECT_EQ(ends.back(), "");
+
+    // A long text scrolls to keep the caret in view.
+    field->characterLimit = 0;
+    field->characterValidation = InputField::CharacterValidation::None;
+    tap(screen({0, 0}));
+    type("the quick brown fox jumps over the lazy dog");
+    const std::string& shown = textObject->getComponent<Text>()->text();
+    EXPECT_LT(shown.size(), field->text().size());
+    EXPECT_EQ(shown.back(), 'g');
+    key("Home");
+    EXPECT_EQ(textObject->getComponent<Text>()->text().substr(0, 3), "the");
+}
+
+TEST_F(Controls, SelectablesTintTheirGraphicForEachState)
+{
+    auto* button = control<Button>("play", Vector2(200, 80), Vector2(0, 0));
+    button->colors.fadeDuration = 0.0f;
+    Graphic* g = button->targetGraphic.get();
+    ASSERT_NE(g, nullptr);
+    w.step();
+    EXPECT_EQ(g->tint(), button->colors.normalColor);
+    PointerInput::inject(1, PointerPhase::Down, screen({0, 0}));
+    w.step();
+    EXPECT_EQ(g->tint(), button->colors.pressedColor);
+    PointerInput::inject(1, PointerPhase::Up, screen({0, 0}));
+    w.step();
+    EXPECT_EQ(g->tint(), button->colors.normalColor); // a lifted finger is over nothing
+    button->setInteractable(false);
+    w.step();
+    EXPECT_EQ(g->tint(), button->colors.disabledColor);
+}
