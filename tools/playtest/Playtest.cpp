@@ -11,6 +11,7 @@
 #include "engine/core/TypeInfo.h"
 #include "engine/core/World.h"
 #include "engine/platform/Input.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Resources.h"
 
 #include <algorithm>
@@ -493,12 +494,14 @@ Playtest::Answer Playtest::stats()
         allocations += s.allocations;
     }
     World& world = runtime_.world();
+    const Renderer* renderer = world.findService<Renderer>();
+    int64_t drawCalls = renderer ? static_cast<int64_t>(renderer->stats().drawCalls) : 0;
     Answer out = {{"frames", samples_.size()},
                 {"frame", percentiles(frame)},
                 {"scripts", percentiles(scripts)},
                 {"physics", percentiles(physics)},
                 {"draw", percentiles(draw)},
-                {"drawCalls", 0},
+                {"drawCalls", drawCalls},
                 {"allocationsPerFrame", samples_.empty() ? 0.0 : static_cast<double>(allocations) / samples_.size()},
                 {"entities", world.objectCount()},
                 {"bodies", 0},
@@ -581,8 +584,18 @@ std::optional<Playtest::Answer> Playtest::run(const std::string& line)
             runtime_.setBackground(true);
         } else if (cmd == "foreground") {
             runtime_.setBackground(false);
-        } else if (cmd == "shot" || cmd == "draw") {
-            throw std::runtime_error(cmd + " needs the renderer, which this build does not have yet");
+        } else if (cmd == "shot") {
+            if (c.size() != 2) {
+                throw std::runtime_error("shot FILE.png");
+            }
+            if (!runtime_.world().service<Renderer>().savePng(c[1])) {
+                throw std::runtime_error("could not save " + c[1] + " (see log)");
+            }
+        } else if (cmd == "draw") {
+            if (c.size() != 2 || (c[1] != "on" && c[1] != "off")) {
+                throw std::runtime_error("draw on|off");
+            }
+            runtime_.world().service<Renderer>().setDrawing(c[1] == "on");
         } else if (cmd == "down" || cmd == "move") {
             if (c.size() != 4) {
                 throw std::runtime_error(cmd + " ID X Y");

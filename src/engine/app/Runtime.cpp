@@ -9,6 +9,7 @@
 #include "engine/platform/Preferences.h"
 #include "engine/platform/SdlPlatform.h"
 #include "engine/platform/WebRequest.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/SceneManager.h"
 
 namespace engine {
@@ -24,6 +25,11 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options))
     if (options_.window) {
         WindowOptions window;
         platform_ = std::make_unique<SdlPlatform>(*world_, window);
+        if (platform_->hasWindow()) {
+            Renderer& renderer = world_->service<Renderer>();
+            renderer.setWindowTarget(true);
+            renderer.setDrawing(true);
+        }
     } else {
         auto headless = std::make_unique<HeadlessPlatform>(*world_, options_.width, options_.height);
         headless_ = headless.get();

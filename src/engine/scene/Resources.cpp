@@ -42,8 +42,17 @@ struct ResourceCache {
         world.addHook(FramePhase::Update, [this] { finishRequests(); });
     }
 
+    // What the cache made and deletes when the world ends. Held by handle: a module may free its own
+    // resources first (the renderer frees every render resource as it goes).
+    ~ResourceCache()
+    {
+        for (const Ref<Instance>& r : owned) {
+            delete r.get();
+        }
+    }
+
     std::map<std::pair<std::string, std::type_index>, Ref<Instance>> byName;
-    std::vector<std::unique_ptr<Instance>> owned;
+    std::vector<Ref<Instance>> owned;
     struct Pending {
         std::string name;
         std::type_index type;
@@ -106,8 +115,8 @@ Instance* readWith(const ReaderEntry& entry, std::string_view name)
         if (auto* r = dynamic_cast<Resource*>(made.get())) {
             r->setName(std::string(name));
         }
-        Instance* raw = made.get();
-        cache().owned.push_back(std::move(made));
+        Instance* raw = made.release();
+        cache().owned.emplace_back(raw);
         return raw;
     }
     return nullptr;
@@ -242,9 +251,9 @@ Instance* Resources::add(std::unique_ptr<Instance> resource, std::string name)
     if (auto* r = dynamic_cast<Resource*>(resource.get())) {
         r->setName(name);
     }
-    Instance* raw = resource.get();
+    Instance* raw = resource.release();
     std::type_index type = typeid(*raw);
-    cache().owned.push_back(std::move(resource));
+    cache().owned.emplace_back(raw);
     return remember(name, type, raw);
 }
 
@@ -259,7 +268,9 @@ void Resources::unload(Instance* resource)
         destroyImmediate(object);
         return;
     }
-    std::erase_if(c.owned, [resource](const auto& p) { return p.get() == resource; });
+    if (std::erase_if(c.owned, [resource](const auto& p) { return p.get() == resource; }) > 0) {
+        delete resource;
+    }
 }
 
 } // namespace engine

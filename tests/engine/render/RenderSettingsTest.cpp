@@ -1,0 +1,93 @@
+#include "RenderFixture.h"
+
+#include "engine/core/Scene.h"
+#include "engine/core/SceneSection.h"
+#include "engine/render/Light.h"
+#include "engine/render/RenderSettings.h"
+
+#include <nlohmann/json.hpp>
+
+using namespace engine;
+
+TEST_F(RenderTest, SceneFileSectionSetsThatScenesLook)
+{
+    Scene& level = world.createScene("level");
+    world.setActiveScene(&level);
+    Object* sunObject = Object::create("Directional Light");
+    auto* sun = sunObject->addComponent<Light>();
+    const SceneSectionReader* read = sceneSectionReader("renderSettings");
+    ASSERT_NE(read, nullptr);
+    (*read)(level, nlohmann::json::parse(R"({
+        "fog": true, "fogColor": [0.5, 0.6, 0.7], "fogMode": "Linear", "fogStart": 10, "fogEnd": 90,
+        "ambientSkyColor": [0.1, 0.2, 0.3, 1],
+        "skybox": {"shader": "sky", "_TopColor": [0, 0, 1], "_Exponent": 2},
+        "sun": "Directional Light"
+    })"));
+    RenderSettings& s = RenderSettings::active();
+    EXPECT_TRUE(s.fog);
+    EXPECT_EQ(s.fogMode, FogMode::Linear);
+    EXPECT_FLOAT_EQ(s.fogEnd, 90.0f);
+    EXPECT_FLOAT_EQ(s.fogColor.g, 0.6f);
+    EXPECT_FLOAT_EQ(s.ambientSkyColor.b, 0.3f);
+    ASSERT_TRUE(s.skybox);
+    EXPECT_EQ(s.skybox->getColor("_TopColor"), Color(0.0f, 0.0f, 1.0f));
+    EXPECT_FLOAT_EQ(s.skybox->getFloat("_Exponent"), 2.0f);
+    EXPECT_EQ(s.sun.get(), sun);
+
+    Scene& other = world.createScene("other");
+    world.setActiveScene(&other);
+    EXPECT_FALSE(RenderSettings::active().fog) << "each scene keeps its own";
+    RenderSettings::active().fogDensity = 0.5f;
+    world.setActiveScene(&level);
+    EXPECT_FLOAT_EQ(RenderSettings::active().fogDensity, 0.01f);
+}
+
+TEST_F(RenderTest, BrokenSettingsAreLoggedAndSkipped)
+{
+    LogCapture log;
+    Scene& level = world.createScene("level");
+    (*sceneSectionReader("renderSettings"))(level,
+                                            nlohmann::json::parse(R"({"fog": "yes", "fogEnd": 50, "x": 1})"));
+    EXPECT_EQ(log.errors(), 1);
+    EXPECT_FALSE(RenderSettings::of(level).fog);
+    EXPECT_FLOAT_EQ(RenderSettings::of(level).fogEnd, 50.0f);
+}
+
+TEST_F(RenderTest, FogFadesDistanceToItsColour)
+{
+    orthoCamera();
+    RenderSettings& s = RenderSettings::active();
+    s.fog = true;
+    s.fogMode = FogMode::Linear;
+    s.fogColor = Color(0.0f, 0.0f, 1.0f);
+    s.fogStart = 10.0f;
+    s.fogEnd = 20.0f;
+    MeshRenderer* q = quad("q", 5.0f, Color::red);
+    draw();
+    EXPECT_EQ(pixel(32, 32), Color32(255, 0, 0, 255));
+    q->transform().setPosition(Vector3(0.0f, 0.0f, 15.0f));
+    draw();
+    EXPECT_TRUE(near(pixel(32, 32), Color32(128, 0, 128, 255), 2));
+    q->transform().setPosition(Vector3(0.0f, 0.0f, 30.0f));
+    draw();
+    EXPECT_EQ(pixel(32, 32), Color32(0, 0, 255, 255));
+}
+
+TEST_F(RenderTest, SkyShowsItsGradientBehindEverything)
+{
+    Camera* c = orthoCamera();
+    c->orthographic = false;
+    c->clearFlags = CameraClearFlags::Skybox;
+    auto* sky = new Material("sky");
+    sky->setColor("_TopColor", Color::blue);
+    sky->setColor("_HorizonColor", Color::white);
+    sky->setColor("_GroundColor", Color::green);
+    RenderSettings::active().skybox = sky;
+    quad("q", 5.0f, Color::red, 0.2f);
+    draw();
+    EXPECT_EQ(pixel(32, 32), Color32(255, 0, 0, 255));
+    Color32 up = pixel(32, 62);
+    Color32 down = pixel(32, 1);
+    EXPECT_GT(up.b, up.g) << "bluer above the horizon";
+    EXPECT_GT(down.g, down.b) << "greener below";
+}

@@ -1,0 +1,78 @@
+#include "RenderFixture.h"
+
+#include "engine/core/TypeInfo.h"
+#include "engine/render/Shapes.h"
+
+#include <nlohmann/json.hpp>
+
+using namespace engine;
+
+TEST_F(RenderTest, EveryShapeBuildsAClosedLookingMesh)
+{
+    Object* root = Object::create("shapes");
+    std::vector<Shape*> shapes = {Object::create("a", root)->addComponent<BevelBox>(),
+                                  Object::create("b", root)->addComponent<Rock>(),
+                                  Object::create("c", root)->addComponent<TurfLip>(),
+                                  Object::create("d", root)->addComponent<Cylinder>(),
+                                  Object::create("e", root)->addComponent<Plank>(),
+                                  Object::create("f", root)->addComponent<Capsule>(),
+                                  Object::create("g", root)->addComponent<Sphere>(),
+                                  Object::create("h", root)->addComponent<Rope>(),
+                                  Object::create("i", root)->addComponent<Tree>(),
+                                  Object::create("j", root)->addComponent<Tuft>()};
+    for (Shape* s : shapes) {
+        SCOPED_TRACE(s->type()->name());
+        ASSERT_NE(s->mesh(), nullptr);
+        EXPECT_GT(s->mesh()->triangleCount(), 3);
+        EXPECT_EQ(s->object().getComponent<MeshRenderer>()->mesh.get(), s->mesh());
+        for (const Vector3& n : s->mesh()->normals()) {
+            ASSERT_NEAR(math::length(n), 1.0f, 1e-4f);
+        }
+    }
+}
+
+TEST_F(RenderTest, ShapesFaceOutwards)
+{
+    auto* box = Object::create("box")->addComponent<BevelBox>();
+    const Mesh& m = *box->mesh();
+    for (std::size_t i = 0; i < m.vertices().size(); ++i) {
+        ASSERT_GT(math::dot(m.normals()[i], m.vertices()[i]), 0.0f);
+    }
+}
+
+TEST_F(RenderTest, EqualShapesShareAMeshAndChangesRebuild)
+{
+    auto* a = Object::create("a")->addComponent<Tree>();
+    auto* b = Object::create("b")->addComponent<Tree>();
+    EXPECT_EQ(a->mesh(), b->mesh());
+    const TypeInfo* type = TypeRegistry::find("engine.Tree");
+    ASSERT_NE(type, nullptr);
+    const FieldInfo* height = type->field("height");
+    ASSERT_NE(height, nullptr);
+    struct NoRefs : RefResolver {
+        Instance* resolve(const nlohmann::json&, const TypeInfo*) override { return nullptr; }
+    } refs;
+    ASSERT_TRUE(height->set(b, nlohmann::json(4.0), refs));
+    step();
+    EXPECT_NE(a->mesh(), b->mesh());
+    EXPECT_GT(b->mesh()->bounds().max().y, a->mesh()->bounds().max().y);
+    Ref<Mesh> old(a->mesh());
+    destroyImmediate(&a->object());
+    EXPECT_FALSE(old) << "the last user's mesh goes with it";
+}
+
+TEST_F(RenderTest, RockSeedsGiveRepeatableShapes)
+{
+    auto* a = Object::create("a")->addComponent<Rock>();
+    a->seed = 5;
+    a->refresh();
+    std::vector<Vector3> first = a->mesh()->vertices();
+    a->seed = 6;
+    a->refresh();
+    EXPECT_NE(a->mesh()->vertices(), first);
+    a->seed = 5;
+    a->refresh();
+    EXPECT_EQ(a->mesh()->vertices(), first);
+    EXPECT_NEAR(a->mesh()->bounds().min().y, -a->depth, 1e-4f) << "tapers to its point below";
+    EXPECT_NEAR(a->mesh()->bounds().max().y, 0.0f, 1e-4f) << "its top is flat at y = 0";
+}
