@@ -17,6 +17,11 @@ Sprite::Sprite(Texture* texture, const Rect& rect, const Vector2& pivot, float p
     name = texture ? texture->name : std::string("Sprite");
 }
 
+void Sprite::setBorder(const Vector4& border)
+{
+    border_ = glm::clamp(border, Vector4(0.0f), Vector4(rect_.width, rect_.height, rect_.width, rect_.height));
+}
+
 Rect Sprite::textureRect() const
 {
     Texture* t = texture_.get();
