@@ -3,6 +3,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Type.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
 
@@ -24,6 +25,7 @@ void Canvas::reflect(Type<Canvas>& type)
         .property("sortingOrder", &Canvas::sortingOrder, &Canvas::setSortingOrder)
         .property("overrideSorting", &Canvas::overrideSorting, &Canvas::setOverrideSorting)
         .field("referencePixelsPerUnit", &Canvas::referencePixelsPerUnit)
+        .field("worldCamera", &Canvas::worldCamera)
         .property("scaleFactor", &Canvas::scaleFactor, &Canvas::setScaleFactor)
         .property("isRootCanvas", &Canvas::isRootCanvas);
 }
@@ -113,14 +115,41 @@ RectTransform& Canvas::rectTransform() const
     return *rt;
 }
 
+Camera* Canvas::eventCamera() const
+{
+    Canvas* root = rootCanvas();
+    if (root->renderMode_ == RenderMode::ScreenSpaceOverlay) {
+        return nullptr;
+    }
+    if (Camera* c = root->worldCamera.get()) {
+        return c;
+    }
+    return Camera::main();
+}
+
+CanvasView Canvas::view() const { return CanvasView{eventCamera()}; }
+
 float Canvas::pixelsPerUnit() const
 {
     Canvas* root = rootCanvas();
     if (root->renderMode_ == RenderMode::ScreenSpaceOverlay) {
         return root->scaleFactor_;
     }
-    Vector3 s = root->transform().lossyScale();
-    return std::abs(s.x);
+    float scale = std::abs(root->transform().lossyScale().x);
+    const Camera* c = eventCamera();
+    if (!c) {
+        return scale;
+    }
+    // Screen pixels per world unit where the canvas is.
+    float height = static_cast<float>(std::max(1, c->pixelHeight()));
+    float view = 0.0f;
+    if (c->orthographic) {
+        view = 2.0f * c->orthographicSize;
+    } else {
+        float d = math::dot(root->transform().position() - c->transform().position(), c->transform().forward());
+        view = 2.0f * std::max(d, c->nearClipPlane) * std::tan(c->fieldOfView * 0.5f * math::kDegToRad);
+    }
+    return view > 0.0f ? scale * height / view : scale;
 }
 
 Rect Canvas::pixelRect() const
@@ -138,15 +167,19 @@ Rect Canvas::pixelRect() const
     return Rect::fromMinMax(min, max);
 }
 
-Vector3 Canvas::worldToScreen(const Vector3& world) const
+Vector3 CanvasView::worldToScreen(const Vector3& world) const
 {
-    // Without a camera a canvas's world is the screen's pixels.
-    return world;
+    return camera ? camera->worldToScreenPoint(world) : world;
 }
 
-Ray Canvas::screenRay(const Vector2& screen) const
+Ray CanvasView::screenRay(const Vector2& screen) const
 {
-    return Ray(Vector3(screen, -kFarAway), math::kForward);
+    return camera ? camera->screenPointToRay(Vector3(screen, 0.0f)) : Ray(Vector3(screen, -kFarAway), math::kForward);
+}
+
+bool CanvasView::sees(int layer) const
+{
+    return !camera || (camera->cullingMask & (1u << static_cast<unsigned>(layer & 31))) != 0;
 }
 
 void Canvas::fitScreen()

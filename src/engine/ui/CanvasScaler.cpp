@@ -66,8 +66,18 @@ void CanvasScaler::handle()
     }
     rt->setSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, screen.x / factor);
     rt->setSizeWithCurrentAnchors(RectTransform::Axis::Vertical, screen.y / factor);
-    if (transform().localScale() != Vector3(factor)) {
-        transform().setLocalScale(Vector3(factor));
+    float unitsPerPixel = 1.0f;
+    if (Canvas* c = rt->canvas()) {
+        // A canvas's pixels per unit include its own scale; what is left is the camera's.
+        float scale = std::abs(c->rootCanvas()->transform().lossyScale().x);
+        float ppu = c->pixelsPerUnit();
+        if (c->eventCamera() && ppu > 0.0f && scale > 0.0f) {
+            unitsPerPixel = scale / ppu;
+        }
+    }
+    Vector3 scale(factor * unitsPerPixel);
+    if (transform().localScale() != scale) {
+        transform().setLocalScale(scale);
     }
 }
 

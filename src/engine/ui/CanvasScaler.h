@@ -7,7 +7,8 @@ namespace engine {
 
 /// Sizes UI to the screen. On a root overlay canvas it sets the canvas's scale factor; on any other
 /// object it lays out its own object instead: rectangle size = screen size / scale factor, local scale
-/// = the scale factor, so the object covers the screen at the canvas's pixel scale. It follows the
+/// = the scale factor times the world units a screen pixel spans where the canvas's camera sees it
+/// (1 without a camera), so the object covers the camera's view at the canvas's pixel scale. It follows the
 /// screen every frame in the layout phase, so an object switched on is laid out before the next frame.
 class CanvasScaler final : public Component {
 public:

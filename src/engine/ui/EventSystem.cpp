@@ -5,6 +5,7 @@
 #include "engine/core/Type.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/ExecuteEvents.h"
@@ -51,6 +52,7 @@ RaycastResult raycastAt(UISystem& ui, Vector2 screen)
         r.worldPosition = h.worldPosition;
         r.sortingOrder = h.sortingOrder;
         r.depth = h.depth;
+        r.camera = h.canvas->eventCamera();
     }
     return r;
 }
@@ -89,6 +91,7 @@ struct Router {
         p.delta = Vector2(0.0f);
         p.pressPosition = p.position;
         p.pointerPressRaycast = p.pointerCurrentRaycast;
+        p.pressEventCamera = p.pointerCurrentRaycast.camera;
         p.eligibleForClick = true;
         p.dragging = false;
         p.useDragThreshold = true;
@@ -302,6 +305,7 @@ void EventSystem::raycastAll(Vector2 screen, std::vector<RaycastResult>& out) co
         r.worldPosition = h.worldPosition;
         r.sortingOrder = h.sortingOrder;
         r.depth = h.depth;
+        r.camera = h.canvas->eventCamera();
         out.push_back(r);
     }
 }

@@ -8,7 +8,7 @@
 namespace engine {
 
 class Canvas;
-class Instance;
+class Texture;
 
 /// Something a canvas draws: a mesh in its rectangle, one colour over it, and whether pointers can
 /// hit it. Draw order is hierarchy order under the canvas; later graphics are on top.
@@ -30,7 +30,7 @@ public:
     Canvas* canvas() const;
 
     /// The texture it samples; nullptr for the UI atlas, which holds glyphs and a white texel.
-    virtual Instance* mainTexture() const { return nullptr; }
+    virtual Texture* mainTexture() const { return nullptr; }
 
     /// Its mesh for a canvas of this many screen pixels per unit, made anew when something changed.
     const UIMesh& mesh(float pixelsPerUnit);

@@ -1,6 +1,7 @@
 #include "engine/ui/Image.h"
 
 #include "engine/core/Type.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UIAtlas.h"
 
@@ -17,6 +18,7 @@ REGISTER_ENUM(engine::Image::FillMethod, {"Horizontal", 0}, {"Vertical", 1}, {"R
 void Image::reflect(engine::Type<Image>& type)
 {
     type.base<Graphic>()
+        .property("sprite", &Image::sprite, &Image::setSprite)
         .property("type", &Image::type, &Image::setType)
         .property("fillMethod", &Image::fillMethod, &Image::setFillMethod)
         .property("fillOrigin", &Image::fillOrigin, &Image::setFillOrigin)
@@ -105,6 +107,23 @@ void addSweep(UIMesh& mesh, const Rect& r, const Rect& uv, Vector2 c, float star
 
 } // namespace
 
+Sprite* Image::sprite() const { return sprite_.get(); }
+
+void Image::setSprite(Sprite* sprite)
+{
+    if (sprite != sprite_.get()) {
+        sprite_ = sprite;
+        setVerticesDirty();
+        setLayoutDirty();
+    }
+}
+
+Texture* Image::mainTexture() const
+{
+    Sprite* s = sprite_.get();
+    return s ? s->texture() : nullptr;
+}
+
 void Image::setType(Type type)
 {
     if (differs(type_, type)) {
@@ -151,6 +170,13 @@ void Image::setFillCenter(bool on)
 Image::Frame Image::frame() const
 {
     Frame f;
+    if (Sprite* s = sprite_.get(); s && s->texture()) {
+        f.uv = s->textureRect();
+        f.size = s->rect().size();
+        f.border = s->border();
+        f.pixelsPerUnit = s->pixelsPerUnit();
+        return f;
+    }
     Vector2 white = UIAtlas::shared().whiteUV();
     f.uv = Rect{white.x, white.y, 0.0f, 0.0f};
     return f;

@@ -1,12 +1,16 @@
 #pragma once
 
 #include "engine/core/Geometry.h"
+#include "engine/core/Ref.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutInterfaces.h"
 
 namespace engine {
 
-/// A picture in its rectangle: a white shape in its colour until it is given a sprite. Simple fills
+class Sprite;
+
+/// A picture in its rectangle: a sprite tinted by the colour, or a plain shape of the colour
+/// without one. Simple fills
 /// the rectangle; sliced keeps a sprite's borders at their size and stretches the middle; filled
 /// shows `fillAmount` of it, along an axis or swept around a point.
 class Image final : public Graphic, public ILayoutElement {
@@ -19,6 +23,8 @@ public:
     /// centre, 0 down, 1 right, 2 up, 3 left.
     using FillOrigin = int;
 
+    Sprite* sprite() const;
+    void setSprite(Sprite* sprite);
     Type type() const { return type_; }
     void setType(Type type);
     FillMethod fillMethod() const { return fillMethod_; }
@@ -48,6 +54,7 @@ public:
         float pixelsPerUnit = 100.0f;
     };
     Frame frame() const;
+    Texture* mainTexture() const override;
 
     void calculateLayoutInputHorizontal() override {}
     void calculateLayoutInputVertical() override {}
@@ -68,6 +75,7 @@ private:
     /// Canvas units per sprite pixel.
     float unitsPerPixel() const;
 
+    Ref<Sprite> sprite_;
     Type type_ = Type::Simple;
     FillMethod fillMethod_ = FillMethod::Radial360;
     FillOrigin fillOrigin_ = 0;

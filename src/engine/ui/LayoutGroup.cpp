@@ -10,8 +10,6 @@
 namespace engine {
 
 REGISTER_TYPE(engine::RectOffset);
-REGISTER_ENUM(engine::TextAnchor, {"UpperLeft", 0}, {"UpperCenter", 1}, {"UpperRight", 2}, {"MiddleLeft", 3},
-              {"MiddleCenter", 4}, {"MiddleRight", 5}, {"LowerLeft", 6}, {"LowerCenter", 7}, {"LowerRight", 8});
 REGISTER_TYPE(engine::LayoutGroup);
 REGISTER_TYPE(engine::HorizontalOrVerticalLayoutGroup);
 REGISTER_TYPE(engine::HorizontalLayoutGroup);

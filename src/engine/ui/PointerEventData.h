@@ -5,6 +5,7 @@
 
 namespace engine {
 
+class Camera;
 class Canvas;
 class Graphic;
 class Object;
@@ -17,6 +18,8 @@ struct RaycastResult {
     Vector3 worldPosition{0.0f};
     int sortingOrder = 0;
     int depth = 0; ///< Draw order within its canvas.
+    /// The camera the graphic's canvas is seen through; none for a screen overlay.
+    Ref<Camera> camera;
 
     bool isValid() const { return static_cast<bool>(gameObject); }
 };
@@ -44,6 +47,8 @@ public:
     Ref<Object> pointerDrag;
     RaycastResult pointerCurrentRaycast;
     RaycastResult pointerPressRaycast;
+    /// The camera of what the press hit (none for a screen overlay, or when it hit nothing).
+    Ref<Camera> pressEventCamera;
 
     bool eligibleForClick = false;
     bool dragging = false;

@@ -1,20 +1,8 @@
 #pragma once
 
-namespace engine {
+#include "engine/render/TextAnchor.h"
 
-/// Where content sits in a rectangle: rows upper, middle, lower; columns left, centre, right.
-/// value % 3 is the column, value / 3 the row.
-enum class TextAnchor {
-    UpperLeft,
-    UpperCenter,
-    UpperRight,
-    MiddleLeft,
-    MiddleCenter,
-    MiddleRight,
-    LowerLeft,
-    LowerCenter,
-    LowerRight,
-};
+namespace engine {
 
 /// 0, 0.5 or 1: how far right (axis 0) or down (axis 1) an anchor places content.
 inline float alignmentOnAxis(TextAnchor anchor, int axis)

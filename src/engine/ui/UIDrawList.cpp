@@ -1,6 +1,7 @@
 #include "engine/ui/UIDrawList.h"
 
 #include "engine/core/Object.h"
+#include "engine/render/Texture2D.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
@@ -9,18 +10,17 @@
 #include "engine/ui/UISystem.h"
 
 #include <algorithm>
-#include <map>
 #include <tuple>
 
 namespace engine {
 
 namespace {
 
-Rect screenBounds(const Canvas& canvas, const std::array<Vector3, 4>& corners)
+Rect screenBounds(const CanvasView& view, const std::array<Vector3, 4>& corners)
 {
     Vector2 min(math::kInfinity), max(-math::kInfinity);
     for (const Vector3& c : corners) {
-        Vector2 s(canvas.worldToScreen(c));
+        Vector2 s(view.worldToScreen(c));
         min = glm::min(min, s);
         max = glm::max(max, s);
     }
@@ -52,11 +52,39 @@ bool insideQuad(const Vector2 (&q)[4], Vector2 p)
     return !(negative && positive);
 }
 
+// A clip so far: a screen rectangle, and the plane of the innermost mask to put it back in the world.
+struct Clip {
+    bool on = false;
+    Rect screen;
+    Plane plane;
+
+    void add(const CanvasView& view, const RectTransform& mask)
+    {
+        Rect r = screenBounds(view, mask.worldCorners());
+        screen = on ? intersect(screen, r) : r;
+        plane = Plane(mask.transform().forward(), mask.transform().position());
+        on = true;
+    }
+
+    std::array<Vector3, 4> worldCorners(const CanvasView& view) const
+    {
+        const Vector2 corners[] = {screen.min(), Vector2(screen.xMin(), screen.yMax()), screen.max(),
+                                   Vector2(screen.xMax(), screen.yMin())};
+        std::array<Vector3, 4> out{};
+        for (int i = 0; i < 4; ++i) {
+            Ray ray = view.screenRay(corners[i]);
+            std::optional<float> t = plane.raycast(ray);
+            out[static_cast<std::size_t>(i)] = t ? ray.getPoint(*t) : Vector3(corners[i], 0.0f);
+        }
+        return out;
+    }
+};
+
 struct Walk {
     UICanvasDraw& draw;
-    const Canvas& canvas;
+    CanvasView view;
 
-    void visit(Object& o, bool root, bool clipped, Rect clip, float alpha)
+    void visit(Object& o, bool root, Clip clip, float alpha)
     {
         if (!o.activeInHierarchy()) {
             return;
@@ -75,9 +103,7 @@ struct Walk {
                 alpha = g->ignoreParentGroups() ? g->alpha() : alpha * g->alpha();
             } else if (dynamic_cast<RectMask*>(comp)) {
                 if (RectTransform* rt = RectTransform::of(o)) {
-                    Rect r = screenBounds(canvas, rt->worldCorners());
-                    clip = clipped ? intersect(clip, r) : r;
-                    clipped = true;
+                    clip.add(view, *rt);
                 }
             }
         }
@@ -86,14 +112,17 @@ struct Walk {
             if (g && g->enabled()) {
                 UICanvasDraw::Drawable d;
                 d.graphic = g;
-                d.clipped = clipped;
-                d.clip = clip;
+                d.clipped = clip.on;
+                d.clip = clip.screen;
+                if (clip.on) {
+                    d.clipCorners = clip.worldCorners(view);
+                }
                 d.alpha = alpha;
                 draw.drawables.push_back(d);
             }
         }
         for (std::size_t i = 0; i < o.childCount(); ++i) {
-            visit(*o.child(i), false, clipped, clip, alpha);
+            visit(*o.child(i), false, clip, alpha);
         }
     }
 };
@@ -133,24 +162,24 @@ void UIDrawList::collect(UISystem& ui)
 void UIDrawList::collectCanvas(UICanvasDraw& draw)
 {
     Canvas& canvas = *draw.canvas;
+    CanvasView view = canvas.view();
     draw.drawables.clear();
-    bool clipped = false;
-    Rect clip;
     // Masks and groups above a nested canvas still apply to it.
+    Clip clip;
     float alpha = 1.0f;
     if (Object* parent = canvas.object().parent()) {
         alpha = CanvasGroup::effectOn(*parent).alpha;
+        std::vector<RectTransform*> masks;
         for (Object* o = parent; o; o = o->parent()) {
-            if (o->getComponent<RectMask>() && o->getComponent<RectMask>()->enabled()) {
-                if (RectTransform* rt = RectTransform::of(*o)) {
-                    Rect r = screenBounds(canvas, rt->worldCorners());
-                    clip = clipped ? intersect(clip, r) : r;
-                    clipped = true;
-                }
+            if (auto* m = o->getComponent<RectMask>(); m && m->enabled() && RectTransform::of(*o)) {
+                masks.push_back(RectTransform::of(*o));
             }
         }
+        for (auto it = masks.rbegin(); it != masks.rend(); ++it) {
+            clip.add(view, **it);
+        }
     }
-    Walk{draw, canvas}.visit(canvas.object(), true, clipped, clip, alpha);
+    Walk{draw, view}.visit(canvas.object(), true, clip, alpha);
 }
 
 void UIDrawList::build(UICanvasDraw& draw)
@@ -161,34 +190,33 @@ void UIDrawList::build(UICanvasDraw& draw)
     draw.indices.clear();
     draw.batches.clear();
     draw.versions.clear();
+    CanvasView view = canvas.view();
     float ppu = canvas.pixelsPerUnit();
 
     struct Item {
-        std::size_t drawable;
         int key;
         Rect bounds;
         uint32_t firstIndex, indexCount;
         int depth;
     };
-    std::vector<Item> items;
-    std::vector<uint32_t> unsorted;
     struct Key {
-        Instance* texture;
+        Texture* texture;
         bool clipped;
-        Rect clip;
+        std::array<Vector3, 4> clip;
         int layer;
         bool operator==(const Key&) const = default;
     };
+    std::vector<Item> items;
+    std::vector<uint32_t> unsorted;
     std::vector<Key> keys;
-    for (std::size_t i = 0; i < draw.drawables.size(); ++i) {
-        UICanvasDraw::Drawable& d = draw.drawables[i];
+    for (UICanvasDraw::Drawable& d : draw.drawables) {
         Graphic& g = *d.graphic;
         draw.versions.push_back(g.transform().version());
         const UIMesh& mesh = g.mesh(ppu);
         if (mesh.indices.empty()) {
             continue;
         }
-        Key key{g.mainTexture(), d.clipped, d.clipped ? d.clip : Rect{}, g.object().layer()};
+        Key key{g.mainTexture(), d.clipped, d.clipped ? d.clipCorners : std::array<Vector3, 4>{}, g.object().layer()};
         auto k = std::find(keys.begin(), keys.end(), key);
         if (k == keys.end()) {
             keys.push_back(key);
@@ -201,12 +229,12 @@ void UIDrawList::build(UICanvasDraw& draw)
         Vector2 min(math::kInfinity), max(-math::kInfinity);
         for (const UIVertex& v : mesh.vertices) {
             Vector3 world(m * Vector4(v.position, 1.0f));
-            Vector2 s(canvas.worldToScreen(world));
+            Vector2 s(view.worldToScreen(world));
             min = glm::min(min, s);
             max = glm::max(max, s);
             draw.vertices.push_back(UIDrawVertex{world, v.uv, Color32(v.color * tint)});
         }
-        Item item{i, static_cast<int>(k - keys.begin()), Rect::fromMinMax(min, max),
+        Item item{static_cast<int>(k - keys.begin()), Rect::fromMinMax(min, max),
                   static_cast<uint32_t>(unsorted.size()), static_cast<uint32_t>(mesh.indices.size()), 0};
         for (uint32_t index : mesh.indices) {
             unsorted.push_back(base + index);
@@ -227,12 +255,11 @@ void UIDrawList::build(UICanvasDraw& draw)
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
         return std::tie(items[a].depth, items[a].key) < std::tie(items[b].depth, items[b].key);
     });
+    int lastKey = -1;
     for (std::size_t n : order) {
         const Item& item = items[n];
         const Key& key = keys[static_cast<std::size_t>(item.key)];
-        const UIDrawBatch* last = draw.batches.empty() ? nullptr : &draw.batches.back();
-        if (!last || last->texture != key.texture || last->clipped != key.clipped || last->clip != key.clip ||
-            last->layer != key.layer) {
+        if (item.key != lastKey) {
             UIDrawBatch b;
             b.texture = key.texture;
             b.clipped = key.clipped;
@@ -240,6 +267,7 @@ void UIDrawList::build(UICanvasDraw& draw)
             b.layer = key.layer;
             b.firstIndex = static_cast<uint32_t>(draw.indices.size());
             draw.batches.push_back(b);
+            lastKey = item.key;
         }
         draw.indices.insert(draw.indices.end(), unsorted.begin() + item.firstIndex,
                             unsorted.begin() + item.firstIndex + item.indexCount);
@@ -280,6 +308,34 @@ int UIDrawList::drawCalls() const
     return n;
 }
 
+void UIDrawList::canvasesFor(UISystem& ui, const Camera* camera, Texture2D* atlas, std::vector<UIDrawCanvas>& out)
+{
+    update(ui);
+    std::size_t total = 0;
+    for (const UICanvasDraw* d : ordered_) {
+        total += d->batches.size();
+    }
+    resolved_.resize(total);
+    std::size_t at = 0;
+    for (UICanvasDraw* d : ordered_) {
+        bool overlay = d->canvas->rootCanvas()->renderMode() == Canvas::RenderMode::ScreenSpaceOverlay;
+        if (overlay != (camera == nullptr) || d->batches.empty()) {
+            at += d->batches.size();
+            continue;
+        }
+        std::size_t first = at;
+        for (const UIDrawBatch& b : d->batches) {
+            resolved_[at] = b;
+            if (!resolved_[at].texture) {
+                resolved_[at].texture = atlas;
+            }
+            ++at;
+        }
+        out.push_back(UIDrawCanvas{d->vertices, d->indices,
+                                   std::span<const UIDrawBatch>(resolved_.data() + first, d->batches.size())});
+    }
+}
+
 void UIDrawList::raycast(UISystem& ui, Vector2 screen, std::vector<UIRaycastHit>& out)
 {
     out.clear();
@@ -287,19 +343,20 @@ void UIDrawList::raycast(UISystem& ui, Vector2 screen, std::vector<UIRaycastHit>
     for (std::size_t ci = 0; ci < ordered_.size(); ++ci) {
         UICanvasDraw& draw = *ordered_[ci];
         Canvas& canvas = *draw.canvas;
+        CanvasView view = canvas.view();
         for (std::size_t i = 0; i < draw.drawables.size(); ++i) {
             UICanvasDraw::Drawable& d = draw.drawables[i];
             Graphic& g = *d.graphic;
-            if (!g.raycastTarget) {
+            if (!g.raycastTarget || !view.sees(g.object().layer())) {
                 continue;
             }
             uint32_t version = g.transform().version();
             if (!d.placed || d.version != version) {
                 auto corners = g.rectTransform().worldCorners();
                 for (int k = 0; k < 4; ++k) {
-                    d.quad[k] = Vector2(canvas.worldToScreen(corners[static_cast<std::size_t>(k)]));
+                    d.quad[k] = Vector2(view.worldToScreen(corners[static_cast<std::size_t>(k)]));
                 }
-                d.bounds = screenBounds(canvas, corners);
+                d.bounds = screenBounds(view, corners);
                 d.version = version;
                 d.placed = true;
             }
@@ -315,7 +372,7 @@ void UIDrawList::raycast(UISystem& ui, Vector2 screen, std::vector<UIRaycastHit>
             hit.sortingOrder = draw.sortingOrder;
             hit.canvasOrder = static_cast<int>(ci);
             hit.depth = static_cast<int>(i);
-            Ray ray = canvas.screenRay(screen);
+            Ray ray = view.screenRay(screen);
             Plane plane(g.transform().forward(), g.transform().position());
             auto t = plane.raycast(ray);
             hit.worldPosition = t ? ray.getPoint(*t) : g.transform().position();

@@ -4,7 +4,9 @@
 #include "engine/core/Geometry.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/render/UIPass.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -13,25 +15,9 @@ namespace engine {
 
 class Canvas;
 class Graphic;
-class Instance;
+class Camera;
+class Texture2D;
 class UISystem;
-
-/// One vertex as the UI pass draws it: world position (screen pixels for overlay canvases).
-struct UIDrawVertex {
-    Vector3 position;
-    Vector2 uv;
-    Color32 color;
-};
-
-/// A run of triangles that one draw call can take: same texture, clip and layer.
-struct UIDrawBatch {
-    Instance* texture = nullptr; ///< nullptr: the UI atlas.
-    uint32_t firstIndex = 0;
-    uint32_t indexCount = 0;
-    bool clipped = false;
-    Rect clip;     ///< Screen pixels, when clipped.
-    int layer = 0; ///< The graphics' object layer, for the camera's culling mask.
-};
 
 /// What one sorting canvas draws (a root canvas, or a nested one that overrides the sorting).
 struct UICanvasDraw {
@@ -45,7 +31,8 @@ struct UICanvasDraw {
     struct Drawable {
         Graphic* graphic = nullptr;
         bool clipped = false;
-        Rect clip;
+        Rect clip; ///< Screen pixels.
+        std::array<Vector3, 4> clipCorners{}; ///< The same clip in world space.
         float alpha = 1.0f;
         // The rectangle on the screen, for hits: refreshed when the transform's version moves.
         uint32_t version = 0;
@@ -82,6 +69,10 @@ public:
     /// Every raycast target under the screen point, topmost first.
     void raycast(UISystem& ui, Vector2 screen, std::vector<UIRaycastHit>& out);
 
+    /// What the UI pass draws for a camera (nullptr: the screen canvases), the UI atlas standing
+    /// in for batches without a texture of their own.
+    void canvasesFor(UISystem& ui, const Camera* camera, Texture2D* atlas, std::vector<UIDrawCanvas>& out);
+
 private:
     void collect(UISystem& ui);
     void collectCanvas(UICanvasDraw& draw);
@@ -90,6 +81,7 @@ private:
     uint64_t canvasesEpoch_ = 0;
     std::vector<std::unique_ptr<UICanvasDraw>> draws_;
     std::vector<UICanvasDraw*> ordered_;
+    std::vector<UIDrawBatch> resolved_; ///< Batches with the atlas filled in, for the UI pass.
 };
 
 } // namespace engine

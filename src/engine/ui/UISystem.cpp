@@ -1,6 +1,9 @@
 #include "engine/ui/UISystem.h"
 
 #include "engine/core/World.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/UIPass.h"
+#include "engine/ui/UIAtlas.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
@@ -19,10 +22,43 @@ UISystem::UISystem(World& world) : drawList_(std::make_unique<UIDrawList>())
     Input::attach(world);
     world.addHook(FramePhase::Input, [this] { inputPhase(); }, 0);
     world.addHook(FramePhase::Layout, [this] { updateLayout(); }, 0);
-    world.addHook(FramePhase::Render, [this] { renderPhase(); }, 0);
+    // Before the renderer's drawing (order 0), so a frame draws its own UI.
+    world.addHook(FramePhase::Render, [this] { renderPhase(); }, -10);
+    UIPass::setSource([](const Camera* camera, std::vector<UIDrawCanvas>& out) {
+        if (UISystem* ui = find()) {
+            ui->drawList().canvasesFor(*ui, camera, ui->atlasTexture(), out);
+        }
+    });
 }
 
-UISystem::~UISystem() = default;
+UISystem::~UISystem()
+{
+    if (Texture2D* t = atlasTexture_.get()) {
+        destroyImmediate(t);
+    }
+}
+
+Texture2D* UISystem::atlasTexture()
+{
+    UIAtlas& atlas = UIAtlas::shared();
+    Texture2D* t = atlasTexture_.get();
+    if (!t) {
+        t = new Texture2D(atlas.size(), atlas.size());
+        t->name = "UI atlas";
+        t->setWrapMode(TextureWrapMode::Clamp);
+        atlasTexture_ = t;
+        atlasVersion_ = 0;
+    }
+    if (atlasVersion_ != atlas.version()) {
+        if (t->width() != atlas.size()) {
+            t->reinitialize(atlas.size(), atlas.size());
+        }
+        t->setPixels32(atlas.pixels());
+        t->apply();
+        atlasVersion_ = atlas.version();
+    }
+    return t;
+}
 
 UISystem& UISystem::of() { return World::current().service<UISystem>(); }
 

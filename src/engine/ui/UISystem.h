@@ -20,6 +20,7 @@ class RectTransform;
 class ScrollRect;
 class ToggleGroup;
 class Selectable;
+class Texture2D;
 class UIDrawList;
 class World;
 
@@ -81,6 +82,8 @@ public:
     void updateLayout();
 
     UIDrawList& drawList() { return *drawList_; }
+    /// The UI atlas as a texture, brought up to date with its pixels; made on first use.
+    Texture2D* atlasTexture();
 
 private:
     void inputPhase();
@@ -89,6 +92,8 @@ private:
     uint64_t structureEpoch_ = 1;
     uint64_t meshEpoch_ = 1;
     std::unique_ptr<UIDrawList> drawList_;
+    Ref<Texture2D> atlasTexture_;
+    uint32_t atlasVersion_ = 0;
 };
 
 } // namespace engine

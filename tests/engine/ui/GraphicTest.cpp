@@ -1,6 +1,7 @@
 #include "UITest.h"
 
 #include "engine/core/Type.h"
+#include "engine/render/Texture2D.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask.h"
@@ -16,8 +17,8 @@ namespace {
 // A graphic that samples a texture of its own, to see batches split.
 class Textured : public Graphic {
 public:
-    Instance* texture = nullptr;
-    Instance* mainTexture() const override { return texture; }
+    Texture* texture = nullptr;
+    Texture* mainTexture() const override { return texture; }
 };
 
 float area(const UIMesh& mesh)
@@ -105,9 +106,9 @@ TEST_F(Graphics, ImagesAndTextsOfACanvasShareOneBatch)
 TEST_F(Graphics, BatchesSplitByTextureOnlyWhereOverlapsOrderThem)
 {
     Object* canvas = makeCanvas();
-    Object* texA = Object::create("textureA");
-    Object* texB = Object::create("textureB");
-    auto add = [&](const char* name, Object* tex, Vector2 position) {
+    auto* texA = new Texture2D(4, 4);
+    auto* texB = new Texture2D(4, 4);
+    auto add = [&](const char* name, Texture* tex, Vector2 position) {
         auto* g = makeRect(canvas, name, Vector2(100.0f), position)->addComponent<Textured>();
         g->texture = tex;
         return g;
@@ -129,6 +130,8 @@ TEST_F(Graphics, BatchesSplitByTextureOnlyWhereOverlapsOrderThem)
     EXPECT_EQ(batches[0].texture, texA);
     EXPECT_EQ(batches[1].texture, texB);
     EXPECT_EQ(batches[2].texture, texA);
+    destroyImmediate(texA);
+    destroyImmediate(texB);
 }
 
 TEST_F(Graphics, MasksClipAndGroupsFadeWhatIsBelowThem)
@@ -144,7 +147,9 @@ TEST_F(Graphics, MasksClipAndGroupsFadeWhatIsBelowThem)
     const auto& batches = draws()[0]->batches;
     ASSERT_EQ(batches.size(), 2u);
     const UIDrawBatch& clipped = batches[0].clipped ? batches[0] : batches[1];
-    EXPECT_EQ(clipped.clip, (Rect{540, 310, 200, 100})); // centred on the 1280 x 720 screen
+    // Centred on the 1280 x 720 screen, whose pixels are the overlay canvas's world.
+    EXPECT_EQ(clipped.clip[0], Vector3(540, 310, 0));
+    EXPECT_EQ(clipped.clip[2], Vector3(740, 410, 0));
     const auto& vertices = draws()[0]->vertices;
     EXPECT_EQ(vertices[0].color.a, 128);
     EXPECT_EQ(vertices[4].color.a, 255);
