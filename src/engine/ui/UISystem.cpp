@@ -9,6 +9,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutRebuilder.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/ToggleGroup.h"
 #include "engine/ui/UIDrawList.h"
@@ -95,6 +96,9 @@ void UISystem::updateLayout()
     }
     for (Selectable* s : std::vector<Selectable*>(selectables)) {
         s->refreshState(false);
+    }
+    for (ScrollRect* s : std::vector<ScrollRect*>(scrollRects)) {
+        s->step(dt);
     }
     std::erase_if(fadingGraphics, [dt](const Ref<Graphic>& g) { return !g || !g->stepTint(dt); });
     for (CanvasScaler* s : std::vector<CanvasScaler*>(scalers)) {

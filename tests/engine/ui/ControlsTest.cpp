@@ -8,6 +8,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/PointerInput.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -277,4 +279,57 @@ TEST_F(Controls, SelectablesTintTheirGraphicForEachState)
     button->setInteractable(false);
     w.step();
     EXPECT_EQ(g->tint(), button->colors.disabledColor);
+}
+
+TEST_F(Controls, ScrollRectsDragGlideAndStayOverTheirViewport)
+{
+    auto* scroll = control<ScrollRect>("list", Vector2(200, 200), Vector2(0, 0));
+    scroll->object().addComponent<RectMask>();
+    scroll->horizontal = false;
+    // Content 600 high, hung from the viewport's top edge.
+    Object* content = makeRect(&scroll->object(), "content", Vector2(200, 600));
+    rt(content).setAnchorMin(Vector2(0.5f, 1.0f));
+    rt(content).setAnchorMax(Vector2(0.5f, 1.0f));
+    rt(content).setPivot(Vector2(0.5f, 1.0f));
+    rt(content).setAnchoredPosition(Vector2(0.0f));
+    scroll->content = &rt(content);
+    w.step();
+    EXPECT_EQ(scroll->normalizedPosition().y, 1.0f); // at the top
+
+    // Drag up 150 pixels: the content follows once the drag has begun.
+    Vector2 at = screen({0, 0});
+    PointerInput::inject(1, PointerPhase::Down, at);
+    w.step();
+    for (int i = 1; i <= 3; ++i) {
+        PointerInput::inject(1, PointerPhase::Move, at + Vector2(0.0f, 50.0f * i));
+        w.step();
+    }
+    EXPECT_FLOAT_EQ(rt(content).anchoredPosition().y, 150.0f);
+    // Far past the end it stops with the content's bottom on the viewport's.
+    PointerInput::inject(1, PointerPhase::Move, at + Vector2(0.0f, 1000.0f));
+    w.step();
+    EXPECT_FLOAT_EQ(rt(content).anchoredPosition().y, 400.0f);
+    EXPECT_FLOAT_EQ(scroll->normalizedPosition().y, 0.0f);
+    PointerInput::inject(1, PointerPhase::Up, at + Vector2(0.0f, 1000.0f));
+    w.step();
+
+    // A flick back down glides on after the release, slowing, and stops.
+    scroll->setNormalizedPosition(Vector2(0.0f, 0.5f));
+    EXPECT_FLOAT_EQ(rt(content).anchoredPosition().y, 200.0f);
+    PointerInput::inject(1, PointerPhase::Down, at);
+    w.step();
+    for (int i = 1; i <= 4; ++i) {
+        PointerInput::inject(1, PointerPhase::Move, at - Vector2(0.0f, 15.0f * i));
+        w.step();
+    }
+    PointerInput::inject(1, PointerPhase::Up, at - Vector2(0.0f, 60.0f));
+    w.step();
+    float released = rt(content).anchoredPosition().y;
+    EXPECT_LT(scroll->velocity().y, 0.0f);
+    w.step(10);
+    float gliding = rt(content).anchoredPosition().y;
+    EXPECT_LT(gliding, released);
+    w.step(600);
+    EXPECT_EQ(scroll->velocity(), Vector2(0.0f));
+    EXPECT_GE(rt(content).anchoredPosition().y, -1e-3f);
 }
