@@ -1,7 +1,13 @@
 #include "UITest.h"
 
 #include "engine/core/Type.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
+#include "engine/scene/Resources.h"
+
+#include "../platform/TempFolder.h"
+
+#include <fstream>
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask.h"
@@ -174,4 +180,28 @@ TEST_F(Graphics, CanvasesDrawBySortingOrderAndNestedOnesMayOverride)
     EXPECT_EQ(list[1]->canvas.get(), top->getComponent<Canvas>());
     EXPECT_EQ(list[2]->canvas.get(), popup);
     EXPECT_EQ(list[0]->drawables.size(), 1u); // the popup's image is not the bottom canvas's
+}
+
+TEST_F(Graphics, SpritesLoadByNameWithTheirSlicing)
+{
+    engine::test::TempFolder folder;
+    std::filesystem::create_directories(folder.path() + "/ui");
+    Texture2D picture(8, 4);
+    std::vector<uint8_t> png = picture.encodeToPng();
+    std::ofstream(folder.path() + "/ui/pill.png", std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
+                                                                          static_cast<std::streamsize>(png.size()));
+    std::ofstream(folder.path() + "/ui/pill.sprite.json") << R"({"texture": "ui/pill", "border": [3, 1, 3, 1]})";
+    Resources::setFolder(folder.path());
+    Sprite* sliced = Resources::load<Sprite>("ui/pill");
+    ASSERT_NE(sliced, nullptr);
+    EXPECT_EQ(sliced->border(), Vector4(3, 1, 3, 1));
+    EXPECT_EQ(sliced->rect(), (Rect{0, 0, 8, 4}));
+    EXPECT_EQ(sliced->texture(), Resources::load<Texture2D>("ui/pill"));
+
+    std::filesystem::remove(folder.path() + "/ui/pill.sprite.json");
+    Resources::setFolder(folder.path() + "/ui");
+    Sprite* whole = Resources::load<Sprite>("pill");
+    ASSERT_NE(whole, nullptr);
+    EXPECT_EQ(whole->border(), Vector4(0.0f));
+    Resources::setFolder({});
 }
