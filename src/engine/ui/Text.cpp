@@ -26,7 +26,8 @@ void Text::reflect(Type<Text>& type)
         .property("resizeTextForBestFit", &Text::resizeTextForBestFit, &Text::setResizeTextForBestFit)
         .property("resizeTextMinSize", &Text::resizeTextMinSize, &Text::setResizeTextMinSize)
         .property("resizeTextMaxSize", &Text::resizeTextMaxSize, &Text::setResizeTextMaxSize)
-        .property("ellipsis", &Text::ellipsis, &Text::setEllipsis);
+        .property("ellipsis", &Text::ellipsis, &Text::setEllipsis)
+        .method("setText", &Text::setText);
 }
 
 void Text::changed()

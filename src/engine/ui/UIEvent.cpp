@@ -6,19 +6,52 @@
 #include "engine/core/Script.h"
 #include "engine/core/Type.h"
 
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+
 namespace engine {
 
-REGISTER_TYPE(engine::PersistentCall);
+namespace {
 
-void PersistentCall::reflect(Type<PersistentCall>& type)
+// A fixed argument's JSON as a value for the call; none when it is no plain value.
+Value valueOf(const std::string& text)
 {
-    type.field("target", &PersistentCall::target).field("method", &PersistentCall::method);
+    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    if (j.is_boolean()) {
+        return Value(j.get<bool>());
+    }
+    if (j.is_number_integer()) {
+        return Value(j.get<int64_t>());
+    }
+    if (j.is_number()) {
+        return Value(j.get<double>());
+    }
+    if (j.is_string()) {
+        return Value(j.get<std::string>());
+    }
+    if (j.is_array() && j.size() >= 2 && j.size() <= 4 && std::all_of(j.begin(), j.end(), [](auto& e) { return e.is_number(); })) {
+        float f[4] = {};
+        for (std::size_t i = 0; i < j.size(); ++i) {
+            f[i] = j[i].get<float>();
+        }
+        return j.size() == 2 ? Value(Vector2(f[0], f[1])) : j.size() == 3 ? Value(Vector3(f[0], f[1], f[2])) : Value(Vector4(f[0], f[1], f[2], f[3]));
+    }
+    return Value();
 }
+
+} // namespace
 
 void detail::runGuarded(const std::function<void()>& call) { guarded(nullptr, call); }
 
-void PersistentCall::invoke(std::span<const Value> arguments) const
+void PersistentCall::invoke(std::span<const Value> given) const
 {
+    Value fixed = argument.empty() ? Value() : valueOf(argument);
+    if (!argument.empty() && fixed.isNone()) {
+        Log::error("argument is no plain value  method=" + method + "  argument=" + argument);
+        return;
+    }
+    std::span<const Value> arguments = argument.empty() ? given : std::span<const Value>(&fixed, 1);
     Instance* t = target.get();
     if (!t) {
         Log::warning("target == null  method=" + method);

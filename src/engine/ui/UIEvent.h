@@ -18,16 +18,16 @@ struct Codec;
 class RefRemap;
 
 /// A listener set in scene data: a method by name, on a component, or on the first component of an
-/// object that has it. It gets the event's value when it takes one argument; a routine it returns is
-/// started on its script.
+/// object that has it. A method that takes one argument gets `argument` when the call has one, else
+/// the event's value; a routine it returns is started on its script.
 struct PersistentCall {
     Ref<Instance> target;
     std::string method;
+    /// A fixed argument as JSON text (true, 0.5, "Ready"); empty for the event's own value.
+    std::string argument;
 
     /// Calls it with these arguments; a missing target or method is logged.
     void invoke(std::span<const Value> arguments) const;
-
-    static void reflect(Type<PersistentCall>& type);
 };
 
 /// What a control announces (a click, a new value): the calls set in scene data, then the listeners
@@ -85,9 +85,12 @@ void UIEvent<Args...>::runListener(const std::function<void()>& call)
     detail::runGuarded(call);
 }
 
-/// In scene files an event is its list of calls: [{"target": OBJECT, "method": "on_i_know"}, ...].
+/// In scene files an event is its list of calls:
+/// [{"target": OBJECT, "method": "on_i_know"}, {"target": OBJECT, "method": "setText", "argument": "Go"}].
 /// The reading and writing, and the copying of templates, are in UIEventFields.h, which the .cpp
 /// that registers such a field must include (the build fails without it).
+template <>
+struct Codec<PersistentCall>;
 template <class... Args>
 struct Codec<UIEvent<Args...>>;
 template <class... Args>

@@ -8,6 +8,27 @@
 
 namespace engine {
 
+template <>
+struct Codec<PersistentCall> {
+    static nlohmann::json encode(const PersistentCall& call)
+    {
+        nlohmann::json j = {{"target", Codec<Ref<Instance>>::encode(call.target)}, {"method", call.method}};
+        if (!call.argument.empty()) {
+            j["argument"] = nlohmann::json::parse(call.argument, nullptr, false);
+        }
+        return j;
+    }
+    static bool decode(const nlohmann::json& j, PersistentCall& out, RefResolver& refs)
+    {
+        if (!j.is_object() || !j.contains("method") || !j["method"].is_string()) {
+            return false;
+        }
+        out.method = j["method"].get<std::string>();
+        out.argument = j.contains("argument") ? j["argument"].dump() : std::string();
+        return !j.contains("target") || Codec<Ref<Instance>>::decode(j["target"], out.target, refs);
+    }
+};
+
 template <class... Args>
 struct Codec<UIEvent<Args...>> {
     static nlohmann::json encode(const UIEvent<Args...>& e)
@@ -29,6 +50,7 @@ void copyValue(UIEvent<Args...>& to, const UIEvent<Args...>& from, const RefRema
         PersistentCall copied;
         copyValue(copied.target, call.target, remap);
         copied.method = call.method;
+        copied.argument = call.argument;
         to.persistentCalls.push_back(std::move(copied));
     }
 }

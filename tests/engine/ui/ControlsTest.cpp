@@ -119,23 +119,38 @@ TEST_F(Controls, SceneDataBindsListenersByMethodName)
     auto* bubble = bubbleObject->addComponent<Bubble>();
     auto* button = control<Button>("ok", Vector2(200, 80), Vector2(0, 0));
     auto* toggle = control<Toggle>("mute", Vector2(80, 80), Vector2(300, 0));
-    button->onClick.persistentCalls.push_back(PersistentCall{bubbleObject, "on_i_know"});
-    toggle->onValueChanged.persistentCalls.push_back(PersistentCall{bubble, "on_toggle"});
-    toggle->onValueChanged.persistentCalls.push_back(PersistentCall{bubbleObject, "on_i_know"});
+    // As a scene file gives them: by object or by component, with the event's value or a fixed one.
+    struct Refs : RefResolver {
+        Object* bubble;
+        Instance* resolve(const nlohmann::json& ref, const TypeInfo* wanted) override
+        {
+            if (ref.is_object()) {
+                return bubble->getComponent<Bubble>();
+            }
+            return ref == "bubble" ? bubble : nullptr;
+        }
+    } refs;
+    refs.bubble = bubbleObject;
+    const FieldInfo* onClick = TypeRegistry::of<Button>()->field("onClick");
+    const FieldInfo* onValueChanged = TypeRegistry::of<Toggle>()->field("onValueChanged");
+    ASSERT_TRUE(onClick && onValueChanged);
+    ASSERT_TRUE(onClick->set(button, nlohmann::json::parse(R"([{"target": "bubble", "method": "on_i_know"},
+        {"target": "bubble", "method": "on_toggle", "argument": false}])"), refs));
+    ASSERT_TRUE(onValueChanged->set(toggle, nlohmann::json::parse(R"([{"target": {"ref": "bubble",
+        "component": "Bubble"}, "method": "on_toggle"}])"), refs));
     w.step();
     tap(screen({0, 0}));
     tap(screen({300, 0}));
     button->onClick.removeAllListeners(); // the scene's calls stay
     tap(screen({0, 0}));
-    EXPECT_EQ(bubble->got, (std::vector<std::string>{"i know", "on", "i know", "i know"}));
+    EXPECT_EQ(bubble->got, (std::vector<std::string>{"i know", "off", "on", "i know", "off"}));
 
-    // A field of an event type reads from and writes to scene JSON as its list of calls.
-    const FieldInfo* f = TypeRegistry::of<Button>()->field("onClick");
-    ASSERT_NE(f, nullptr);
-    nlohmann::json j = f->get(button);
+    // And written back the same way.
+    nlohmann::json j = onClick->get(button);
     ASSERT_TRUE(j.is_array());
     EXPECT_EQ(j[0]["method"], "on_i_know");
     EXPECT_EQ(j[0]["target"], "bubble");
+    EXPECT_EQ(j[1]["argument"], false);
 }
 
 TEST_F(Controls, ToggleGroupsTurnTheOthersOffFirstAndKeepOneOn)
