@@ -12,7 +12,7 @@
 namespace engine {
 
 REGISTER_TYPE(engine::Canvas);
-REGISTER_ENUM(engine::Canvas::RenderMode, {"ScreenSpaceOverlay", 0}, {"WorldSpace", 2});
+REGISTER_ENUM(engine::Canvas::RenderMode, {"ScreenSpaceOverlay", 0}, {"WorldSpace", 1});
 
 namespace {
 // Overlay canvases sit this far in front of everything in their pixel world.

@@ -11,14 +11,14 @@
 namespace engine {
 
 REGISTER_TYPE(engine::Image);
-REGISTER_ENUM(engine::Image::Type, {"Simple", 0}, {"Sliced", 1}, {"Filled", 3});
+REGISTER_ENUM(engine::Image::Type, {"Simple", 0}, {"Sliced", 1}, {"Filled", 2});
 REGISTER_ENUM(engine::Image::FillMethod, {"Horizontal", 0}, {"Vertical", 1}, {"Radial90", 2}, {"Radial180", 3},
               {"Radial360", 4});
 
 void Image::reflect(engine::Type<Image>& type)
 {
     type.base<Graphic>()
-        .property("sprite", &Image::sprite, &Image::setSprite)
+        .property("sprite", &Image::spriteRef, &Image::setSpriteRef)
         .property("type", &Image::type, &Image::setType)
         .property("fillMethod", &Image::fillMethod, &Image::setFillMethod)
         .property("fillOrigin", &Image::fillOrigin, &Image::setFillOrigin)
@@ -117,6 +117,8 @@ void Image::setSprite(Sprite* sprite)
         setLayoutDirty();
     }
 }
+
+void Image::setSpriteRef(Ref<Sprite> sprite) { setSprite(sprite.get()); }
 
 Texture* Image::mainTexture() const
 {

@@ -11,13 +11,15 @@ REGISTER_TYPE(engine::RawImage);
 void RawImage::reflect(Type<RawImage>& type)
 {
     type.base<Graphic>()
-        .property("texture", &RawImage::texture, &RawImage::setTexture)
+        .property("texture", &RawImage::textureRef, &RawImage::setTextureRef)
         .property("uvRect", &RawImage::uvRectValues, &RawImage::setUVRectValues);
 }
 
 Texture* RawImage::texture() const { return texture_.get(); }
 
 Texture* RawImage::mainTexture() const { return texture_.get(); }
+
+void RawImage::setTextureRef(Ref<Texture> texture) { setTexture(texture.get()); }
 
 void RawImage::setTexture(Texture* texture)
 {

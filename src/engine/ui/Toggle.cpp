@@ -23,7 +23,7 @@ void Toggle::reflect(Type<Toggle>& type)
         .field("toggleTransition", &Toggle::toggleTransition)
         .field("onValueChanged", &Toggle::onValueChanged)
         .property("isOn", &Toggle::isOn, &Toggle::setIsOnWithoutNotify)
-        .property("group", &Toggle::group, &Toggle::setGroup)
+        .property("group", &Toggle::groupRef, &Toggle::setGroupRef)
         .method("setIsOn", &Toggle::setIsOn)
         .method("setIsOnWithoutNotify", &Toggle::setIsOnWithoutNotify);
 }
