@@ -1,8 +1,13 @@
 #include "engine/render/Sprite.h"
 
+#include "engine/core/Type.h"
+
 #include <algorithm>
 
 namespace engine {
+
+// Registered so that scene data can name sprites as resources: {"resource": "ui/button"}.
+REGISTER_TYPE(engine::Sprite);
 
 Sprite::Sprite(Texture* texture, const Rect& rect, const Vector2& pivot, float pixelsPerUnit)
     : texture_(texture), pivot_(pivot), pixelsPerUnit_(pixelsPerUnit > 0.0f ? pixelsPerUnit : 100.0f)
