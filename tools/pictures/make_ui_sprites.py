@@ -3,7 +3,7 @@
 each shape in a .sprite.json beside it.
 
 Shapes are white, or white and grey, so that an image's colour tints them: one button style, one
-panel, one field, one track and knob for sliders and toggles, and a few icons. Edges are
+panel, one field, one track and knob for sliders and toggles, and a few icons; and the screens' sky. Edges are
 anti-aliased by 4 x 4 supersampling of each shape's signed distance. Standard library only, and
 deterministic.
 
@@ -132,6 +132,15 @@ def sound(x, y):
     return 1.0, inside(min(box, cone, wave1, wave2))
 
 
+def sky(x, y):
+    # Deep blue at the top to a pale haze at the bottom, eased (grey carries the blend; see COLOURED).
+    t = y / 256.0
+    return t * t * (3 - 2 * t), 1.0
+
+
+# Pictures drawn in colour: grey 0..1 blends from the first colour to the second.
+COLOURED = {"sky": ((0.25, 0.46, 0.71), (0.68, 0.83, 0.93))}
+
 SHAPES = {
     # name: (width, height, shader, border (left, bottom, right, top) or None)
     "button": (96, 96, button, (40, 48, 40, 40)),
@@ -142,6 +151,7 @@ SHAPES = {
     "check": (64, 64, check, None),
     "icon_play": (64, 64, play, None),
     "icon_sound": (64, 64, sound, None),
+    "sky": (4, 256, sky, None),
 }
 
 
@@ -152,7 +162,12 @@ def main():
     args = parser.parse_args()
     os.makedirs(args.out, exist_ok=True)
     for name, (w, h, shade, border) in SHAPES.items():
-        png(os.path.join(args.out, name + ".png"), w, h, draw(w, h, shade))
+        rows = draw(w, h, shade)
+        if name in COLOURED:
+            a, b = COLOURED[name]
+            rows = [[tuple(round(255 * (a[c] + (b[c] - a[c]) * p[0] / 255.0)) for c in range(3)) + (p[3],) for p in row]
+                    for row in rows]
+        png(os.path.join(args.out, name + ".png"), w, h, rows)
         if border:
             with open(os.path.join(args.out, name + ".sprite.json"), "w") as f:
                 json.dump({"texture": "ui/" + name, "border": list(border)}, f)
