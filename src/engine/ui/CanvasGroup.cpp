@@ -26,13 +26,19 @@ void CanvasGroup::setAlpha(float alpha)
 
 void CanvasGroup::setInteractable(bool on) { interactable_ = on; }
 
-void CanvasGroup::setBlocksRaycasts(bool on) { blocksRaycasts_ = on; }
+void CanvasGroup::setBlocksRaycasts(bool on)
+{
+    if (on != blocksRaycasts_) {
+        blocksRaycasts_ = on;
+        UISystem::structureChanged();
+    }
+}
 
 void CanvasGroup::setIgnoreParentGroups(bool on)
 {
     if (on != ignoreParentGroups_) {
         ignoreParentGroups_ = on;
-        UISystem::meshChanged();
+        UISystem::structureChanged();
     }
 }
 
@@ -58,8 +64,8 @@ CanvasGroup::Effect CanvasGroup::effectOn(const Object& object)
     return e;
 }
 
-void CanvasGroup::onEnable() { UISystem::meshChanged(); }
+void CanvasGroup::onEnable() { UISystem::structureChanged(); }
 
-void CanvasGroup::onDisable() { UISystem::meshChanged(); }
+void CanvasGroup::onDisable() { UISystem::structureChanged(); }
 
 } // namespace engine

@@ -295,7 +295,7 @@ void EventSystem::raycastAll(Vector2 screen, std::vector<RaycastResult>& out) co
 {
     out.clear();
     UISystem& ui = UISystem::of();
-    std::vector<UIRaycastHit> hits;
+    static std::vector<UIRaycastHit> hits; // kept, so a raycast allocates nothing once it has grown
     ui.drawList().raycast(ui, screen, hits);
     for (const UIRaycastHit& h : hits) {
         RaycastResult r;

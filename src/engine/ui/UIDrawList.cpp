@@ -84,7 +84,7 @@ struct Walk {
     UICanvasDraw& draw;
     CanvasView view;
 
-    void visit(Object& o, bool root, Clip clip, float alpha)
+    void visit(Object& o, bool root, Clip clip, float alpha, bool blocks)
     {
         if (!o.activeInHierarchy()) {
             return;
@@ -101,6 +101,7 @@ struct Walk {
             }
             if (auto* g = dynamic_cast<CanvasGroup*>(comp)) {
                 alpha = g->ignoreParentGroups() ? g->alpha() : alpha * g->alpha();
+                blocks = g->ignoreParentGroups() ? g->blocksRaycasts() : blocks && g->blocksRaycasts();
             } else if (dynamic_cast<RectMask*>(comp)) {
                 if (RectTransform* rt = RectTransform::of(o)) {
                     clip.add(view, *rt);
@@ -112,20 +113,27 @@ struct Walk {
             if (g && g->enabled()) {
                 UICanvasDraw::Drawable d;
                 d.graphic = g;
+                d.transform = &o.transform();
                 d.clipped = clip.on;
                 d.clip = clip.screen;
                 if (clip.on) {
                     d.clipCorners = clip.worldCorners(view);
                 }
                 d.alpha = alpha;
+                d.blocksRaycasts = blocks;
                 draw.drawables.push_back(d);
+                draw.hitBoxes.push_back(UICanvasDraw::HitBox{d.transform, 0, false, Rect{}});
             }
         }
         for (std::size_t i = 0; i < o.childCount(); ++i) {
-            visit(*o.child(i), false, clip, alpha);
+            visit(*o.child(i), false, clip, alpha, blocks);
         }
     }
 };
+
+bool canvas_isOverlay(const Canvas& c) { return c.rootCanvas()->renderMode() == Canvas::RenderMode::ScreenSpaceOverlay; }
+
+bool contains(const Rect& r, Vector2 p) { return p.x >= r.x && p.y >= r.y && p.x < r.x + r.width && p.y < r.y + r.height; }
 
 } // namespace
 
@@ -159,16 +167,22 @@ void UIDrawList::collect(UISystem& ui)
                      [](const UICanvasDraw* a, const UICanvasDraw* b) { return a->sortingOrder < b->sortingOrder; });
 }
 
-void UIDrawList::collectCanvas(UICanvasDraw& draw)
+void UIDrawList::collectCanvas(UICanvasDraw& draw, uint64_t epoch)
 {
+    draw.drawablesEpoch = epoch;
+    draw.hitBoxes.clear();
+    draw.overlay = canvas_isOverlay(*draw.canvas);
     Canvas& canvas = *draw.canvas;
     CanvasView view = canvas.view();
     draw.drawables.clear();
     // Masks and groups above a nested canvas still apply to it.
     Clip clip;
     float alpha = 1.0f;
+    bool blocks = true;
     if (Object* parent = canvas.object().parent()) {
-        alpha = CanvasGroup::effectOn(*parent).alpha;
+        CanvasGroup::Effect above = CanvasGroup::effectOn(*parent);
+        alpha = above.alpha;
+        blocks = above.blocksRaycasts;
         std::vector<RectTransform*> masks;
         for (Object* o = parent; o; o = o->parent()) {
             if (auto* m = o->getComponent<RectMask>(); m && m->enabled() && RectTransform::of(*o)) {
@@ -179,13 +193,13 @@ void UIDrawList::collectCanvas(UICanvasDraw& draw)
             clip.add(view, **it);
         }
     }
-    Walk{draw, view}.visit(canvas.object(), true, clip, alpha);
+    Walk{draw, view}.visit(canvas.object(), true, clip, alpha, blocks);
 }
 
 void UIDrawList::build(UICanvasDraw& draw)
 {
     Canvas& canvas = *draw.canvas;
-    collectCanvas(draw);
+    collectCanvas(draw, UISystem::of().structureEpoch());
     draw.vertices.clear();
     draw.indices.clear();
     draw.batches.clear();
@@ -240,10 +254,13 @@ void UIDrawList::build(UICanvasDraw& draw)
             unsorted.push_back(base + index);
         }
         // Drawn after everything it overlaps; a different batch key costs a step deeper, so that
-        // graphics of one key that nothing of another key separates share a batch.
-        for (const Item& earlier : items) {
-            if (overlaps(earlier.bounds, item.bounds)) {
-                item.depth = std::max(item.depth, earlier.depth + (earlier.key == item.key ? 0 : 1));
+        // graphics of one key that nothing of another key separates share a batch. While there is
+        // one key only, every depth is 0.
+        if (keys.size() > 1) {
+            for (const Item& earlier : items) {
+                if (overlaps(earlier.bounds, item.bounds)) {
+                    item.depth = std::max(item.depth, earlier.depth + (earlier.key == item.key ? 0 : 1));
+                }
             }
         }
         items.push_back(item);
@@ -284,7 +301,7 @@ const std::vector<UICanvasDraw*>& UIDrawList::update(UISystem& ui)
         for (UICanvasDraw* draw : ordered_) {
             bool stale = draw->structureEpoch != ui.structureEpoch() || draw->meshEpoch != ui.meshEpoch() || pass > 0;
             for (std::size_t i = 0; !stale && i < draw->drawables.size(); ++i) {
-                stale = draw->versions[i] != draw->drawables[i].graphic->transform().version();
+                stale = draw->versions[i] != draw->drawables[i].transform->version();
             }
             if (stale) {
                 build(*draw);
@@ -339,31 +356,39 @@ void UIDrawList::canvasesFor(UISystem& ui, const Camera* camera, Texture2D* atla
 void UIDrawList::raycast(UISystem& ui, Vector2 screen, std::vector<UIRaycastHit>& out)
 {
     out.clear();
-    update(ui);
+    // Only the lists need to be current here: each graphic's place on the screen is refreshed
+    // below when its transform has moved.
+    collect(ui);
+    for (UICanvasDraw* draw : ordered_) {
+        if (draw->drawablesEpoch != ui.structureEpoch()) {
+            collectCanvas(*draw, ui.structureEpoch());
+        }
+    }
     for (std::size_t ci = 0; ci < ordered_.size(); ++ci) {
         UICanvasDraw& draw = *ordered_[ci];
         Canvas& canvas = *draw.canvas;
-        CanvasView view = canvas.view();
-        for (std::size_t i = 0; i < draw.drawables.size(); ++i) {
-            UICanvasDraw::Drawable& d = draw.drawables[i];
-            Graphic& g = *d.graphic;
-            if (!g.raycastTarget || !view.sees(g.object().layer())) {
+        CanvasView view = draw.overlay ? CanvasView{} : canvas.view();
+        for (std::size_t i = 0; i < draw.hitBoxes.size(); ++i) {
+            UICanvasDraw::HitBox& box = draw.hitBoxes[i];
+            uint32_t version = box.transform->version();
+            if (box.placed && box.version == version && !contains(box.bounds, screen)) {
                 continue;
             }
-            uint32_t version = g.transform().version();
-            if (!d.placed || d.version != version) {
+            UICanvasDraw::Drawable& d = draw.drawables[i];
+            Graphic& g = *d.graphic;
+            if (!g.raycastTarget || !d.blocksRaycasts || (view.camera && !view.sees(g.object().layer()))) {
+                continue;
+            }
+            if (!box.placed || box.version != version) {
                 auto corners = g.rectTransform().worldCorners();
                 for (int k = 0; k < 4; ++k) {
                     d.quad[k] = Vector2(view.worldToScreen(corners[static_cast<std::size_t>(k)]));
                 }
-                d.bounds = screenBounds(view, corners);
-                d.version = version;
-                d.placed = true;
+                box.bounds = screenBounds(view, corners);
+                box.version = version;
+                box.placed = true;
             }
-            if (!d.bounds.contains(screen) || (d.clipped && !d.clip.contains(screen)) || !insideQuad(d.quad, screen)) {
-                continue;
-            }
-            if (!CanvasGroup::effectOn(g.object()).blocksRaycasts) {
+            if (!contains(box.bounds, screen) || (d.clipped && !contains(d.clip, screen)) || !insideQuad(d.quad, screen)) {
                 continue;
             }
             UIRaycastHit hit;
@@ -379,7 +404,8 @@ void UIDrawList::raycast(UISystem& ui, Vector2 screen, std::vector<UIRaycastHit>
             out.push_back(hit);
         }
     }
-    std::stable_sort(out.begin(), out.end(), [](const UIRaycastHit& a, const UIRaycastHit& b) {
+    // Canvas order and depth tell every hit apart, so a plain sort is deterministic.
+    std::sort(out.begin(), out.end(), [](const UIRaycastHit& a, const UIRaycastHit& b) {
         return std::tie(b.sortingOrder, b.canvasOrder, b.depth) < std::tie(a.sortingOrder, a.canvasOrder, a.depth);
     });
 }

@@ -17,6 +17,7 @@ class Canvas;
 class Graphic;
 class Camera;
 class Texture2D;
+class Transform;
 class UISystem;
 
 /// What one sorting canvas draws (a root canvas, or a nested one that overrides the sorting).
@@ -30,20 +31,29 @@ struct UICanvasDraw {
     /// A graphic in draw order, with what its ancestors do to it.
     struct Drawable {
         Graphic* graphic = nullptr;
+        const Transform* transform = nullptr; ///< The graphic's, to read its version cheaply.
         bool clipped = false;
         Rect clip; ///< Screen pixels.
         std::array<Vector3, 4> clipCorners{}; ///< The same clip in world space.
         float alpha = 1.0f;
-        // The rectangle on the screen, for hits: refreshed when the transform's version moves.
-        uint32_t version = 0;
-        bool placed = false;
-        Vector2 quad[4];
-        Rect bounds;
+        bool blocksRaycasts = true; ///< What the canvas groups above say.
+        Vector2 quad[4];            ///< On the screen, for hits, when its box is placed.
     };
     std::vector<Drawable> drawables;
+    /// The drawables' screen boxes for hits, apart so a raycast reads little memory; refreshed when
+    /// a transform's version moves.
+    struct HitBox {
+        const Transform* transform = nullptr;
+        uint32_t version = 0;
+        bool placed = false;
+        Rect bounds;
+    };
+    std::vector<HitBox> hitBoxes;
+    bool overlay = true; ///< Its root is a screen overlay (no camera to ask).
 
-    uint64_t structureEpoch = 0;
+    uint64_t structureEpoch = 0; ///< Of the last build.
     uint64_t meshEpoch = 0;
+    uint64_t drawablesEpoch = 0; ///< Of the drawables list.
     std::vector<uint32_t> versions; ///< Transform versions of the drawables at the last build.
 };
 
@@ -75,7 +85,7 @@ public:
 
 private:
     void collect(UISystem& ui);
-    void collectCanvas(UICanvasDraw& draw);
+    void collectCanvas(UICanvasDraw& draw, uint64_t epoch);
     void build(UICanvasDraw& draw);
 
     uint64_t canvasesEpoch_ = 0;
