@@ -356,7 +356,8 @@ std::optional<Vector2> EventSystem::screenCenterOf(const Object& object)
 
 void EventSystem::process(UISystem& ui)
 {
-    std::vector<PointerSample> samples;
+    std::vector<PointerSample>& samples = ui.frameSamples;
+    samples.clear();
     platformSamples(samples);
     samples.insert(samples.end(), ui.injectedPointers.begin(), ui.injectedPointers.end());
     ui.injectedPointers.clear();
@@ -370,7 +371,8 @@ void EventSystem::process(UISystem& ui)
     }
     Ref<EventSystem> alive(system);
     Router router{ui, *system};
-    std::vector<int> stepped;
+    std::vector<int>& stepped = ui.steppedPointers;
+    stepped.clear();
     for (const PointerSample& s : samples) {
         if (!alive || current() != system) {
             follow(recordOf(ui, s.pointerId), s);

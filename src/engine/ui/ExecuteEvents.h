@@ -4,6 +4,7 @@
 #include "engine/core/Guard.h"
 #include "engine/core/Object.h"
 
+#include <array>
 #include <vector>
 
 namespace engine {
@@ -32,21 +33,30 @@ bool execute(Object* object, Call&& call)
     if (!object) {
         return false;
     }
-    // Collected first: a handler may add, remove or switch the others.
-    std::vector<Ref<Component>> found;
+    // Collected first, as handles: a handler may add, remove or switch the others. A few fit on the
+    // stack, so an event allocates nothing.
+    constexpr std::size_t kOnStack = 8;
+    std::array<Ref<Component>, kOnStack> near;
+    std::vector<Ref<Component>> far;
+    std::size_t count = 0;
     for (std::size_t i = 0; i < object->componentCount(); ++i) {
         Component* c = object->component(i);
         if (dynamic_cast<Handler*>(c) && c->isActiveAndEnabled()) {
-            found.emplace_back(c);
+            if (count < kOnStack) {
+                near[count] = c;
+            } else {
+                far.emplace_back(c);
+            }
+            ++count;
         }
     }
-    for (const Ref<Component>& ref : found) {
-        Component* c = ref.get();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = i < kOnStack ? near[i].get() : far[i - kOnStack].get();
         if (c && c->isActiveAndEnabled()) {
             guarded(c, [&] { call(*dynamic_cast<Handler*>(c)); });
         }
     }
-    return !found.empty();
+    return count > 0;
 }
 
 /// The nearest object at or above `object` that handles this kind, nullptr when none.

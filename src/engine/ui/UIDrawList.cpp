@@ -207,22 +207,12 @@ void UIDrawList::build(UICanvasDraw& draw)
     CanvasView view = canvas.view();
     float ppu = canvas.pixelsPerUnit();
 
-    struct Item {
-        int key;
-        Rect bounds;
-        uint32_t firstIndex, indexCount;
-        int depth;
-    };
-    struct Key {
-        Texture* texture;
-        bool clipped;
-        std::array<Vector3, 4> clip;
-        int layer;
-        bool operator==(const Key&) const = default;
-    };
-    std::vector<Item> items;
-    std::vector<uint32_t> unsorted;
-    std::vector<Key> keys;
+    std::vector<Item>& items = items_;
+    std::vector<uint32_t>& unsorted = unsorted_;
+    std::vector<Key>& keys = keys_;
+    items.clear();
+    unsorted.clear();
+    keys.clear();
     for (UICanvasDraw::Drawable& d : draw.drawables) {
         Graphic& g = *d.graphic;
         draw.versions.push_back(g.transform().version());
@@ -265,12 +255,14 @@ void UIDrawList::build(UICanvasDraw& draw)
         }
         items.push_back(item);
     }
-    std::vector<std::size_t> order(items.size());
+    std::vector<std::size_t>& order = order_;
+    order.resize(items.size());
     for (std::size_t i = 0; i < order.size(); ++i) {
         order[i] = i;
     }
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return std::tie(items[a].depth, items[a].key) < std::tie(items[b].depth, items[b].key);
+    // The index last keeps hierarchy order within a depth and key, without a stable sort's buffer.
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return std::tie(items[a].depth, items[a].key, a) < std::tie(items[b].depth, items[b].key, b);
     });
     int lastKey = -1;
     for (std::size_t n : order) {

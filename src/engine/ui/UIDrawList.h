@@ -92,6 +92,24 @@ private:
     std::vector<std::unique_ptr<UICanvasDraw>> draws_;
     std::vector<UICanvasDraw*> ordered_;
     std::vector<UIDrawBatch> resolved_; ///< Batches with the atlas filled in, for the UI pass.
+    // A build's working lists, kept so that building again allocates nothing.
+    struct Item {
+        int key;
+        Rect bounds;
+        uint32_t firstIndex, indexCount;
+        int depth;
+    };
+    struct Key {
+        Texture* texture;
+        bool clipped;
+        std::array<Vector3, 4> clip;
+        int layer;
+        bool operator==(const Key&) const = default;
+    };
+    std::vector<Item> items_;
+    std::vector<Key> keys_;
+    std::vector<uint32_t> unsorted_;
+    std::vector<std::size_t> order_;
 };
 
 } // namespace engine

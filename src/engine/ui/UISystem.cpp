@@ -89,23 +89,25 @@ void UISystem::inputPhase() { EventSystem::process(*this); }
 void UISystem::updateLayout()
 {
     float dt = Time::unscaledDeltaTime();
-    for (ToggleGroup* g : std::vector<ToggleGroup*>(toggleGroups)) {
-        if (g->checkPending_) {
-            g->ensureValidState();
+    // By index, not by a copy, so a frame allocates nothing: a component that a callback removes
+    // shifts the rest, and one of them may wait for the next frame.
+    for (std::size_t i = 0; i < toggleGroups.size(); ++i) {
+        if (toggleGroups[i]->checkPending_) {
+            toggleGroups[i]->ensureValidState();
         }
     }
-    for (Selectable* s : std::vector<Selectable*>(selectables)) {
-        s->refreshState(false);
+    for (std::size_t i = 0; i < selectables.size(); ++i) {
+        selectables[i]->refreshState(false);
     }
-    for (ScrollRect* s : std::vector<ScrollRect*>(scrollRects)) {
-        s->step(dt);
+    for (std::size_t i = 0; i < scrollRects.size(); ++i) {
+        scrollRects[i]->step(dt);
     }
     std::erase_if(fadingGraphics, [dt](const Ref<Graphic>& g) { return !g || !g->stepTint(dt); });
-    for (CanvasScaler* s : std::vector<CanvasScaler*>(scalers)) {
-        s->handle();
+    for (std::size_t i = 0; i < scalers.size(); ++i) {
+        scalers[i]->handle();
     }
-    for (Canvas* c : std::vector<Canvas*>(canvases)) {
-        c->fitScreen();
+    for (std::size_t i = 0; i < canvases.size(); ++i) {
+        canvases[i]->fitScreen();
     }
     LayoutRebuilder::rebuildQueued();
 }

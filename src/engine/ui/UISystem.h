@@ -71,6 +71,8 @@ public:
 
     // Pointers: steps injected since the last input phase, and one record per pointer ever seen.
     std::vector<PointerSample> injectedPointers;
+    std::vector<PointerSample> frameSamples; ///< This frame's, kept between frames.
+    std::vector<int> steppedPointers;
     std::vector<std::unique_ptr<PointerEventData>> pointerRecords;
 
     // The layout queue.
