@@ -41,7 +41,8 @@ struct Screenful {
             Object* panel = Object::create("panel", canvas);
             auto* rt = panel->addComponent<RectTransform>();
             rt->setSizeDelta(Vector2(120.0f, 130.0f));
-            rt->setAnchoredPosition(Vector2(-570.0f + 126.0f * static_cast<float>(p % 10), 280.0f - 140.0f * static_cast<float>(p / 10)));
+            rt->setAnchoredPosition(Vector2(-570.0f + 126.0f * static_cast<float>(p % 10),
+                                            280.0f - 140.0f * static_cast<float>(p / 10)));
             panel->addComponent<Image>()->setColor(Color(0.95f, 0.93f, 0.9f, 1.0f));
             auto* column = panel->addComponent<VerticalLayoutGroup>();
             column->setPadding(RectOffset{4, 4, 4, 4});
@@ -94,7 +95,9 @@ void raycastTenPointers(benchmark::State& state)
     std::size_t found = 0;
     for (auto _ : state) {
         for (int i = 0; i < 10; ++i) {
-            system->raycastAll(Vector2(70.0f + 113.0f * static_cast<float>(i), 100.0f + 50.0f * static_cast<float>(i)), hits);
+            system->raycastAll(
+                Vector2(70.0f + 113.0f * static_cast<float>(i), 100.0f + 50.0f * static_cast<float>(i)),
+                hits);
             found += hits.size();
         }
     }

@@ -10,7 +10,10 @@ UIPass::Source& source()
 }
 } // namespace
 
-void UIPass::setSource(Source s) { source() = std::move(s); }
+void UIPass::setSource(Source s)
+{
+    source() = std::move(s);
+}
 
 void UIPass::canvasesFor(const Camera* camera, std::vector<UIDrawCanvas>& out)
 {

@@ -104,7 +104,10 @@ Canvas* Canvas::sortingCanvas() const
     return const_cast<Canvas*>(at);
 }
 
-int Canvas::effectiveSortingOrder() const { return sortingCanvas()->sortingOrder_; }
+int Canvas::effectiveSortingOrder() const
+{
+    return sortingCanvas()->sortingOrder_;
+}
 
 RectTransform& Canvas::rectTransform() const
 {
@@ -127,7 +130,10 @@ Camera* Canvas::eventCamera() const
     return Camera::main();
 }
 
-CanvasView Canvas::view() const { return CanvasView{eventCamera()}; }
+CanvasView Canvas::view() const
+{
+    return CanvasView{eventCamera()};
+}
 
 float Canvas::pixelsPerUnit() const
 {
@@ -146,7 +152,8 @@ float Canvas::pixelsPerUnit() const
     if (c->orthographic) {
         view = 2.0f * c->orthographicSize;
     } else {
-        float d = math::dot(root->transform().position() - c->transform().position(), c->transform().forward());
+        float d =
+            math::dot(root->transform().position() - c->transform().position(), c->transform().forward());
         view = 2.0f * std::max(d, c->nearClipPlane) * std::tan(c->fieldOfView * 0.5f * math::kDegToRad);
     }
     return view > 0.0f ? scale * height / view : scale;
@@ -174,7 +181,8 @@ Vector3 CanvasView::worldToScreen(const Vector3& world) const
 
 Ray CanvasView::screenRay(const Vector2& screen) const
 {
-    return camera ? camera->screenPointToRay(Vector3(screen, 0.0f)) : Ray(Vector3(screen, -kFarAway), math::kForward);
+    return camera ? camera->screenPointToRay(Vector3(screen, 0.0f))
+                  : Ray(Vector3(screen, -kFarAway), math::kForward);
 }
 
 bool CanvasView::sees(int layer) const
@@ -202,9 +210,15 @@ void Canvas::fitScreen()
     }
 }
 
-void Canvas::forceUpdateCanvases() { UISystem::of().updateLayout(); }
+void Canvas::forceUpdateCanvases()
+{
+    UISystem::of().updateLayout();
+}
 
-void Canvas::awake() { rectTransform(); }
+void Canvas::awake()
+{
+    rectTransform();
+}
 
 void Canvas::onEnable()
 {

@@ -13,7 +13,8 @@ void CanvasGroup::reflect(Type<CanvasGroup>& type)
     type.property("alpha", &CanvasGroup::alpha, &CanvasGroup::setAlpha)
         .property("interactable", &CanvasGroup::interactable, &CanvasGroup::setInteractable)
         .property("blocksRaycasts", &CanvasGroup::blocksRaycasts, &CanvasGroup::setBlocksRaycasts)
-        .property("ignoreParentGroups", &CanvasGroup::ignoreParentGroups, &CanvasGroup::setIgnoreParentGroups);
+        .property("ignoreParentGroups", &CanvasGroup::ignoreParentGroups,
+                  &CanvasGroup::setIgnoreParentGroups);
 }
 
 void CanvasGroup::setAlpha(float alpha)
@@ -24,7 +25,10 @@ void CanvasGroup::setAlpha(float alpha)
     }
 }
 
-void CanvasGroup::setInteractable(bool on) { interactable_ = on; }
+void CanvasGroup::setInteractable(bool on)
+{
+    interactable_ = on;
+}
 
 void CanvasGroup::setBlocksRaycasts(bool on)
 {
@@ -64,8 +68,14 @@ CanvasGroup::Effect CanvasGroup::effectOn(const Object& object)
     return e;
 }
 
-void CanvasGroup::onEnable() { UISystem::structureChanged(); }
+void CanvasGroup::onEnable()
+{
+    UISystem::structureChanged();
+}
 
-void CanvasGroup::onDisable() { UISystem::structureChanged(); }
+void CanvasGroup::onDisable()
+{
+    UISystem::structureChanged();
+}
 
 } // namespace engine

@@ -60,8 +60,10 @@ void ContentSizeFitter::fitAlongAxis(int axis)
         return;
     }
     tracker_.add(*this, *rt, axis == 0 ? DrivenProperties::SizeDeltaX : DrivenProperties::SizeDeltaY);
-    float size = mode == FitMode::MinSize ? LayoutUtility::minSize(*rt, axis) : LayoutUtility::preferredSize(*rt, axis);
-    rt->setSizeWithCurrentAnchors(axis == 0 ? RectTransform::Axis::Horizontal : RectTransform::Axis::Vertical, size);
+    float size = mode == FitMode::MinSize ? LayoutUtility::minSize(*rt, axis)
+                                          : LayoutUtility::preferredSize(*rt, axis);
+    rt->setSizeWithCurrentAnchors(axis == 0 ? RectTransform::Axis::Horizontal : RectTransform::Axis::Vertical,
+                                  size);
 }
 
 void ContentSizeFitter::setLayoutHorizontal()
@@ -70,6 +72,9 @@ void ContentSizeFitter::setLayoutHorizontal()
     fitAlongAxis(0);
 }
 
-void ContentSizeFitter::setLayoutVertical() { fitAlongAxis(1); }
+void ContentSizeFitter::setLayoutVertical()
+{
+    fitAlongAxis(1);
+}
 
 } // namespace engine

@@ -9,7 +9,9 @@ namespace engine {
 
 /// Sizes its own rectangle to the minimum or preferred size of its layout elements (a text, a
 /// layout group), keeping its anchors and pivot.
-class ContentSizeFitter final : public Component, public ILayoutSelfController, public IRectTransformDimensionsListener {
+class ContentSizeFitter final : public Component,
+                                public ILayoutSelfController,
+                                public IRectTransformDimensionsListener {
 public:
     enum class FitMode { Unconstrained, MinSize, PreferredSize };
 

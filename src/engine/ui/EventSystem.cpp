@@ -60,7 +60,8 @@ RaycastResult raycastAt(UISystem& ui, Vector2 screen)
 Object* hoverTarget(Object* hit)
 {
     for (Object* o = hit; o; o = o->parent()) {
-        if (ExecuteEvents::canHandle<IPointerEnterHandler>(*o) || ExecuteEvents::canHandle<IPointerExitHandler>(*o)) {
+        if (ExecuteEvents::canHandle<IPointerEnterHandler>(*o) ||
+            ExecuteEvents::canHandle<IPointerExitHandler>(*o)) {
             return o;
         }
     }
@@ -81,7 +82,8 @@ struct Router {
         }
         p.pointerEnter = target;
         ExecuteEvents::execute<IPointerExitHandler>(old, [&](IPointerExitHandler& h) { h.onPointerExit(p); });
-        ExecuteEvents::execute<IPointerEnterHandler>(target, [&](IPointerEnterHandler& h) { h.onPointerEnter(p); });
+        ExecuteEvents::execute<IPointerEnterHandler>(target,
+                                                     [&](IPointerEnterHandler& h) { h.onPointerEnter(p); });
     }
 
     void press(PointerEventData& p)
@@ -104,7 +106,8 @@ struct Router {
         }
         hover(p, hit);
 
-        Object* taken = ExecuteEvents::executeHierarchy<IPointerDownHandler>(hit, [&](IPointerDownHandler& h) { h.onPointerDown(p); });
+        Object* taken = ExecuteEvents::executeHierarchy<IPointerDownHandler>(
+            hit, [&](IPointerDownHandler& h) { h.onPointerDown(p); });
         if (!taken) {
             taken = ExecuteEvents::handlerOf<IPointerClickHandler>(hit);
         }
@@ -134,11 +137,13 @@ struct Router {
             if (p.useDragThreshold && glm::dot(moved, moved) < threshold * threshold) {
                 return;
             }
-            ExecuteEvents::execute<IBeginDragHandler>(dragged, [&](IBeginDragHandler& h) { h.onBeginDrag(p); });
+            ExecuteEvents::execute<IBeginDragHandler>(dragged,
+                                                      [&](IBeginDragHandler& h) { h.onBeginDrag(p); });
             p.dragging = true;
         }
         if (Object* pressed = p.pointerPress.get(); pressed && pressed != dragged) {
-            ExecuteEvents::execute<IPointerUpHandler>(pressed, [&](IPointerUpHandler& h) { h.onPointerUp(p); });
+            ExecuteEvents::execute<IPointerUpHandler>(pressed,
+                                                      [&](IPointerUpHandler& h) { h.onPointerUp(p); });
             p.eligibleForClick = false;
             p.pointerPress = nullptr;
             p.rawPointerPress = nullptr;
@@ -153,13 +158,15 @@ struct Router {
         ExecuteEvents::execute<IPointerUpHandler>(pressed, [&](IPointerUpHandler& h) { h.onPointerUp(p); });
         Object* clickHandler = ExecuteEvents::handlerOf<IPointerClickHandler>(hit);
         if (!canceled && pressed && pressed == clickHandler && p.eligibleForClick && p.pointerPress) {
-            ExecuteEvents::execute<IPointerClickHandler>(pressed, [&](IPointerClickHandler& h) { h.onPointerClick(p); });
+            ExecuteEvents::execute<IPointerClickHandler>(
+                pressed, [&](IPointerClickHandler& h) { h.onPointerClick(p); });
         }
         p.eligibleForClick = false;
         p.pointerPress = nullptr;
         p.rawPointerPress = nullptr;
         if (p.pointerDrag && p.dragging) {
-            ExecuteEvents::execute<IEndDragHandler>(p.pointerDrag.get(), [&](IEndDragHandler& h) { h.onEndDrag(p); });
+            ExecuteEvents::execute<IEndDragHandler>(p.pointerDrag.get(),
+                                                    [&](IEndDragHandler& h) { h.onEndDrag(p); });
         }
         p.pointerDrag = nullptr;
         p.dragging = false;
@@ -217,8 +224,8 @@ void follow(PointerEventData& p, const PointerSample& s)
 void platformSamples(std::vector<PointerSample>& out)
 {
     for (const Touch& t : Input::touches()) {
-        PointerPhase phase = t.phase == TouchPhase::Began   ? PointerPhase::Down
-                             : t.phase == TouchPhase::Ended ? PointerPhase::Up
+        PointerPhase phase = t.phase == TouchPhase::Began      ? PointerPhase::Down
+                             : t.phase == TouchPhase::Ended    ? PointerPhase::Up
                              : t.phase == TouchPhase::Canceled ? PointerPhase::Cancel
                                                                : PointerPhase::Move;
         out.push_back(PointerSample{t.fingerId, phase, t.position, 0});
@@ -255,7 +262,10 @@ EventSystem* EventSystem::current()
     return ui && !ui->eventSystems.empty() ? ui->eventSystems.front() : nullptr;
 }
 
-void EventSystem::onEnable() { UISystem::enlist(UISystem::of().eventSystems, this); }
+void EventSystem::onEnable()
+{
+    UISystem::enlist(UISystem::of().eventSystems, this);
+}
 
 void EventSystem::onDisable()
 {
@@ -284,7 +294,8 @@ bool EventSystem::isPointerOverGameObject(int pointerId) const
         return false;
     }
     for (const auto& r : ui->pointerRecords) {
-        if ((pointerId == -1 || r->pointerId == pointerId) && r->pressed && r->pointerCurrentRaycast.isValid()) {
+        if ((pointerId == -1 || r->pointerId == pointerId) && r->pressed &&
+            r->pointerCurrentRaycast.isValid()) {
             return true;
         }
     }
@@ -391,8 +402,8 @@ void EventSystem::process(UISystem& ui)
         }
     }
     if (alive && current() == system) {
-        ExecuteEvents::execute<IUpdateSelectedHandler>(system->currentSelectedGameObject(),
-                                                       [](IUpdateSelectedHandler& h) { h.onUpdateSelected(); });
+        ExecuteEvents::execute<IUpdateSelectedHandler>(
+            system->currentSelectedGameObject(), [](IUpdateSelectedHandler& h) { h.onUpdateSelected(); });
     }
 }
 

@@ -13,7 +13,8 @@ REGISTER_TYPE(engine::Graphic);
 
 void Graphic::reflect(Type<Graphic>& type)
 {
-    type.property("color", &Graphic::color, &Graphic::setColor).field("raycastTarget", &Graphic::raycastTarget);
+    type.property("color", &Graphic::color, &Graphic::setColor)
+        .field("raycastTarget", &Graphic::raycastTarget);
 }
 
 void Graphic::setColor(const Color& color)
@@ -40,7 +41,8 @@ void Graphic::crossFadeTint(const Color& target, float duration)
     tintTime_ = 0.0f;
     tintDuration_ = duration;
     auto& fading = UISystem::of().fadingGraphics;
-    if (std::none_of(fading.begin(), fading.end(), [this](const Ref<Graphic>& g) { return g.get() == this; })) {
+    if (std::none_of(fading.begin(), fading.end(),
+                     [this](const Ref<Graphic>& g) { return g.get() == this; })) {
         fading.emplace_back(this);
     }
 }
@@ -70,7 +72,10 @@ RectTransform& Graphic::rectTransform() const
     return *rt;
 }
 
-Canvas* Graphic::canvas() const { return rectTransform().canvas(); }
+Canvas* Graphic::canvas() const
+{
+    return rectTransform().canvas();
+}
 
 const UIMesh& Graphic::mesh(float pixelsPerUnit)
 {
@@ -83,7 +88,10 @@ const UIMesh& Graphic::mesh(float pixelsPerUnit)
     return mesh_;
 }
 
-bool Graphic::meshValid(float) const { return true; }
+bool Graphic::meshValid(float) const
+{
+    return true;
+}
 
 void Graphic::populateMesh(UIMesh& mesh, float)
 {
@@ -111,7 +119,10 @@ void Graphic::onRectTransformDimensionsChange()
     setLayoutDirty();
 }
 
-void Graphic::awake() { rectTransform(); }
+void Graphic::awake()
+{
+    rectTransform();
+}
 
 void Graphic::onEnable()
 {
@@ -128,6 +139,9 @@ void Graphic::onDisable()
     }
 }
 
-void Graphic::onTransformParentChanged() { UISystem::structureChanged(); }
+void Graphic::onTransformParentChanged()
+{
+    UISystem::structureChanged();
+}
 
 } // namespace engine

@@ -12,8 +12,8 @@ namespace engine {
 
 REGISTER_TYPE(engine::Image);
 REGISTER_ENUM(engine::Image::Type, {"Simple", 0}, {"Sliced", 1}, {"Filled", 2});
-REGISTER_ENUM(engine::Image::FillMethod, {"Horizontal", 0}, {"Vertical", 1}, {"Radial90", 2}, {"Radial180", 3},
-              {"Radial360", 4});
+REGISTER_ENUM(engine::Image::FillMethod, {"Horizontal", 0}, {"Vertical", 1}, {"Radial90", 2},
+              {"Radial180", 3}, {"Radial360", 4});
 
 void Image::reflect(engine::Type<Image>& type)
 {
@@ -72,7 +72,8 @@ Vector2 exitPoint(const Rect& r, Vector2 c, float angle)
 // A fan about `c` from `start` through `sweep` radians (positive: counter-clockwise), clipped to the
 // rectangle: one triangle between each pair of consecutive boundary points, with the corners that
 // the sweep passes in between.
-void addSweep(UIMesh& mesh, const Rect& r, const Rect& uv, Vector2 c, float start, float sweep, const Color& color)
+void addSweep(UIMesh& mesh, const Rect& r, const Rect& uv, Vector2 c, float start, float sweep,
+              const Color& color)
 {
     if (std::abs(sweep) < 1e-6f) {
         return;
@@ -107,7 +108,10 @@ void addSweep(UIMesh& mesh, const Rect& r, const Rect& uv, Vector2 c, float star
 
 } // namespace
 
-Sprite* Image::sprite() const { return sprite_.get(); }
+Sprite* Image::sprite() const
+{
+    return sprite_.get();
+}
 
 void Image::setSprite(Sprite* sprite)
 {
@@ -118,7 +122,10 @@ void Image::setSprite(Sprite* sprite)
     }
 }
 
-void Image::setSpriteRef(Ref<Sprite> sprite) { setSprite(sprite.get()); }
+void Image::setSpriteRef(Ref<Sprite> sprite)
+{
+    setSprite(sprite.get());
+}
 
 Texture* Image::mainTexture() const
 {
@@ -192,9 +199,15 @@ float Image::unitsPerPixel() const
     return f.pixelsPerUnit > 0.0f ? reference / f.pixelsPerUnit : 1.0f;
 }
 
-float Image::preferredWidth() const { return frame().size.x * unitsPerPixel(); }
+float Image::preferredWidth() const
+{
+    return frame().size.x * unitsPerPixel();
+}
 
-float Image::preferredHeight() const { return frame().size.y * unitsPerPixel(); }
+float Image::preferredHeight() const
+{
+    return frame().size.y * unitsPerPixel();
+}
 
 void Image::populateMesh(UIMesh& mesh, float)
 {
@@ -228,10 +241,10 @@ void Image::populateMesh(UIMesh& mesh, float)
         const float xs[] = {r.xMin(), r.xMin() + b.x, r.xMax() - b.z, r.xMax()};
         const float ys[] = {r.yMin(), r.yMin() + b.y, r.yMax() - b.w, r.yMax()};
         Vector2 uvPerPixel = f.size.x > 0.0f && f.size.y > 0.0f ? f.uv.size() / f.size : Vector2(0.0f);
-        const float us[] = {f.uv.xMin(), f.uv.xMin() + f.border.x * uvPerPixel.x, f.uv.xMax() - f.border.z * uvPerPixel.x,
-                            f.uv.xMax()};
-        const float vs[] = {f.uv.yMin(), f.uv.yMin() + f.border.y * uvPerPixel.y, f.uv.yMax() - f.border.w * uvPerPixel.y,
-                            f.uv.yMax()};
+        const float us[] = {f.uv.xMin(), f.uv.xMin() + f.border.x * uvPerPixel.x,
+                            f.uv.xMax() - f.border.z * uvPerPixel.x, f.uv.xMax()};
+        const float vs[] = {f.uv.yMin(), f.uv.yMin() + f.border.y * uvPerPixel.y,
+                            f.uv.yMax() - f.border.w * uvPerPixel.y, f.uv.yMax()};
         for (int y = 0; y < 3; ++y) {
             for (int x = 0; x < 3; ++x) {
                 if ((x == 1 && y == 1 && !fillCenter_) || xs[x] >= xs[x + 1] || ys[y] >= ys[y + 1]) {

@@ -45,14 +45,15 @@ protected:
             mesh.addQuad(Vector2(a, line.bottom), Vector2(b, line.top), white, white, f->selectionColor);
         } else if (f->caretShown()) {
             float x = xAt(f->focus_);
-            mesh.addQuad(Vector2(x - f->caretWidth * 0.5f, line.bottom), Vector2(x + f->caretWidth * 0.5f, line.top), white,
-                         white, f->caretColor);
+            mesh.addQuad(Vector2(x - f->caretWidth * 0.5f, line.bottom),
+                         Vector2(x + f->caretWidth * 0.5f, line.top), white, white, f->caretColor);
         }
     }
 };
 
 REGISTER_TYPE(engine::InputField);
-REGISTER_ENUM(engine::InputField::CharacterValidation, {"None", 0}, {"Integer", 1}, {"Decimal", 2}, {"Alphanumeric", 3});
+REGISTER_ENUM(engine::InputField::CharacterValidation, {"None", 0}, {"Integer", 1}, {"Decimal", 2},
+              {"Alphanumeric", 3});
 
 void InputField::reflect(Type<InputField>& type)
 {
@@ -79,8 +80,14 @@ void InputField::reflect(Type<InputField>& type)
 
 namespace {
 
-bool isDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
-bool isLetter(char32_t c) { return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z'); }
+bool isDigit(char32_t c)
+{
+    return c >= U'0' && c <= U'9';
+}
+bool isLetter(char32_t c)
+{
+    return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
+}
 
 } // namespace
 
@@ -219,8 +226,9 @@ void InputField::refreshDisplay()
     while (focused_ && drawStart_ > 0 && x(drawEnd_) - x(drawStart_ - 1) <= width) {
         --drawStart_;
     }
-    t->setText(encodeUtf8(std::u32string_view(codePoints_).substr(static_cast<std::size_t>(drawStart_),
-                                                                    static_cast<std::size_t>(drawEnd_ - drawStart_))));
+    t->setText(encodeUtf8(
+        std::u32string_view(codePoints_)
+            .substr(static_cast<std::size_t>(drawStart_), static_cast<std::size_t>(drawEnd_ - drawStart_))));
     if (Graphic* c = caret_.get()) {
         RectTransform& from = t->rectTransform();
         RectTransform& to = c->rectTransform();
@@ -282,9 +290,15 @@ void InputField::deactivateInputField()
     onEndEdit.invoke(text_);
 }
 
-void InputField::onSelect() { activateInputField(); }
+void InputField::onSelect()
+{
+    activateInputField();
+}
 
-void InputField::onDeselect() { deactivateInputField(); }
+void InputField::onDeselect()
+{
+    deactivateInputField();
+}
 
 void InputField::onPointerDown(PointerEventData& pointer)
 {
@@ -296,7 +310,10 @@ void InputField::onPointerDown(PointerEventData& pointer)
     }
 }
 
-void InputField::onBeginDrag(PointerEventData& pointer) { onDrag(pointer); }
+void InputField::onBeginDrag(PointerEventData& pointer)
+{
+    onDrag(pointer);
+}
 
 void InputField::onDrag(PointerEventData& pointer)
 {

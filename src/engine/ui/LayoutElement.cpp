@@ -47,12 +47,30 @@ void LayoutElement::setIgnoreLayout(bool on)
     }
 }
 
-void LayoutElement::setMinWidth(float v) { set(minWidth_, v); }
-void LayoutElement::setMinHeight(float v) { set(minHeight_, v); }
-void LayoutElement::setPreferredWidth(float v) { set(preferredWidth_, v); }
-void LayoutElement::setPreferredHeight(float v) { set(preferredHeight_, v); }
-void LayoutElement::setFlexibleWidth(float v) { set(flexibleWidth_, v); }
-void LayoutElement::setFlexibleHeight(float v) { set(flexibleHeight_, v); }
+void LayoutElement::setMinWidth(float v)
+{
+    set(minWidth_, v);
+}
+void LayoutElement::setMinHeight(float v)
+{
+    set(minHeight_, v);
+}
+void LayoutElement::setPreferredWidth(float v)
+{
+    set(preferredWidth_, v);
+}
+void LayoutElement::setPreferredHeight(float v)
+{
+    set(preferredHeight_, v);
+}
+void LayoutElement::setFlexibleWidth(float v)
+{
+    set(flexibleWidth_, v);
+}
+void LayoutElement::setFlexibleHeight(float v)
+{
+    set(flexibleHeight_, v);
+}
 
 void LayoutElement::setLayoutPriority(int v)
 {
@@ -62,7 +80,10 @@ void LayoutElement::setLayoutPriority(int v)
     }
 }
 
-void LayoutElement::onEnable() { setDirty(); }
+void LayoutElement::onEnable()
+{
+    setDirty();
+}
 
 void LayoutElement::onDisable()
 {

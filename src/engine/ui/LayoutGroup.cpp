@@ -32,22 +32,35 @@ void LayoutGroup::reflect(Type<LayoutGroup>& type)
 void HorizontalOrVerticalLayoutGroup::reflect(Type<HorizontalOrVerticalLayoutGroup>& type)
 {
     type.base<LayoutGroup>()
-        .property("spacing", &HorizontalOrVerticalLayoutGroup::spacing, &HorizontalOrVerticalLayoutGroup::setSpacing)
+        .property("spacing", &HorizontalOrVerticalLayoutGroup::spacing,
+                  &HorizontalOrVerticalLayoutGroup::setSpacing)
         .property("childForceExpandWidth", &HorizontalOrVerticalLayoutGroup::childForceExpandWidth,
                   &HorizontalOrVerticalLayoutGroup::setChildForceExpandWidth)
         .property("childForceExpandHeight", &HorizontalOrVerticalLayoutGroup::childForceExpandHeight,
                   &HorizontalOrVerticalLayoutGroup::setChildForceExpandHeight);
 }
 
-void HorizontalLayoutGroup::reflect(Type<HorizontalLayoutGroup>& type) { type.base<HorizontalOrVerticalLayoutGroup>(); }
+void HorizontalLayoutGroup::reflect(Type<HorizontalLayoutGroup>& type)
+{
+    type.base<HorizontalOrVerticalLayoutGroup>();
+}
 
-void VerticalLayoutGroup::reflect(Type<VerticalLayoutGroup>& type) { type.base<HorizontalOrVerticalLayoutGroup>(); }
+void VerticalLayoutGroup::reflect(Type<VerticalLayoutGroup>& type)
+{
+    type.base<HorizontalOrVerticalLayoutGroup>();
+}
 
 // --- LayoutGroup ------------------------------------------------------------------------------------
 
-void LayoutGroup::setPadding(RectOffset padding) { setProperty(padding_, padding); }
+void LayoutGroup::setPadding(RectOffset padding)
+{
+    setProperty(padding_, padding);
+}
 
-void LayoutGroup::setChildAlignment(TextAnchor anchor) { setProperty(childAlignment_, anchor); }
+void LayoutGroup::setChildAlignment(TextAnchor anchor)
+{
+    setProperty(childAlignment_, anchor);
+}
 
 RectTransform& LayoutGroup::rectTransform() const
 {
@@ -101,10 +114,12 @@ void LayoutGroup::setLayoutInputForAxis(float totalMin, float totalPreferred, fl
 
 float LayoutGroup::startOffset(int axis, float requiredSpace) const
 {
-    float required = requiredSpace + static_cast<float>(axis == 0 ? padding_.horizontal() : padding_.vertical());
+    float required =
+        requiredSpace + static_cast<float>(axis == 0 ? padding_.horizontal() : padding_.vertical());
     float available = rectTransform().rect().size()[axis];
     float surplus = available - required;
-    return static_cast<float>(axis == 0 ? padding_.left : padding_.top) + surplus * alignmentOnAxis(childAlignment_, axis);
+    return static_cast<float>(axis == 0 ? padding_.left : padding_.top) +
+           surplus * alignmentOnAxis(childAlignment_, axis);
 }
 
 void LayoutGroup::setChildAlongAxis(RectTransform& child, int axis, float position, float size)
@@ -113,7 +128,8 @@ void LayoutGroup::setChildAlongAxis(RectTransform& child, int axis, float positi
                  DrivenProperties::Anchors |
                      (axis == 0 ? DrivenProperties::AnchoredPositionX | DrivenProperties::SizeDeltaX
                                 : DrivenProperties::AnchoredPositionY | DrivenProperties::SizeDeltaY));
-    child.setInsetAndSizeFromParentEdge(axis == 0 ? RectTransform::Edge::Left : RectTransform::Edge::Top, position, size);
+    child.setInsetAndSizeFromParentEdge(axis == 0 ? RectTransform::Edge::Left : RectTransform::Edge::Top,
+                                        position, size);
 }
 
 bool LayoutGroup::isRootLayoutGroup() const
@@ -144,7 +160,10 @@ void LayoutGroup::onRectTransformDimensionsChange()
     }
 }
 
-void LayoutGroup::onEnable() { setDirty(); }
+void LayoutGroup::onEnable()
+{
+    setDirty();
+}
 
 void LayoutGroup::onDisable()
 {
@@ -154,7 +173,10 @@ void LayoutGroup::onDisable()
     }
 }
 
-void LayoutGroup::onTransformChildrenChanged() { setDirty(); }
+void LayoutGroup::onTransformChildrenChanged()
+{
+    setDirty();
+}
 
 // --- HorizontalOrVerticalLayoutGroup ------------------------------------------------------------------
 
@@ -245,11 +267,20 @@ void HorizontalLayoutGroup::calculateLayoutInputHorizontal()
     calcAlongAxis(0, false);
 }
 
-void HorizontalLayoutGroup::calculateLayoutInputVertical() { calcAlongAxis(1, false); }
+void HorizontalLayoutGroup::calculateLayoutInputVertical()
+{
+    calcAlongAxis(1, false);
+}
 
-void HorizontalLayoutGroup::setLayoutHorizontal() { setChildrenAlongAxis(0, false); }
+void HorizontalLayoutGroup::setLayoutHorizontal()
+{
+    setChildrenAlongAxis(0, false);
+}
 
-void HorizontalLayoutGroup::setLayoutVertical() { setChildrenAlongAxis(1, false); }
+void HorizontalLayoutGroup::setLayoutVertical()
+{
+    setChildrenAlongAxis(1, false);
+}
 
 void VerticalLayoutGroup::calculateLayoutInputHorizontal()
 {
@@ -257,10 +288,19 @@ void VerticalLayoutGroup::calculateLayoutInputHorizontal()
     calcAlongAxis(0, true);
 }
 
-void VerticalLayoutGroup::calculateLayoutInputVertical() { calcAlongAxis(1, true); }
+void VerticalLayoutGroup::calculateLayoutInputVertical()
+{
+    calcAlongAxis(1, true);
+}
 
-void VerticalLayoutGroup::setLayoutHorizontal() { setChildrenAlongAxis(0, true); }
+void VerticalLayoutGroup::setLayoutHorizontal()
+{
+    setChildrenAlongAxis(0, true);
+}
 
-void VerticalLayoutGroup::setLayoutVertical() { setChildrenAlongAxis(1, true); }
+void VerticalLayoutGroup::setLayoutVertical()
+{
+    setChildrenAlongAxis(1, true);
+}
 
 } // namespace engine

@@ -103,7 +103,8 @@ void rebuild(RectTransform& root)
 RectTransform* layoutRoot(RectTransform& rect)
 {
     RectTransform* root = &rect;
-    for (RectTransform* p = rect.parentRect(); p && hasEnabled<ILayoutGroup>(p->object()); p = p->parentRect()) {
+    for (RectTransform* p = rect.parentRect(); p && hasEnabled<ILayoutGroup>(p->object());
+         p = p->parentRect()) {
         root = p;
     }
     if (root == &rect && !hasEnabled<ILayoutController>(rect.object())) {
@@ -131,7 +132,8 @@ void LayoutRebuilder::markLayoutForRebuild(RectTransform& rect)
     }
     UISystem& ui = UISystem::of();
     auto& queue = ui.layoutQueue;
-    if (std::any_of(queue.begin(), queue.end(), [root](const Ref<RectTransform>& r) { return r.get() == root; })) {
+    if (std::any_of(queue.begin(), queue.end(),
+                    [root](const Ref<RectTransform>& r) { return r.get() == root; })) {
         return; // queued, or rebuilt in this run already
     }
     queue.emplace_back(root);
@@ -162,11 +164,12 @@ void LayoutRebuilder::rebuildQueued()
         return;
     }
     // Parents before children, so an inner root that a parent's run resizes is done after it.
-    std::stable_sort(queue.begin(), queue.end(), [](const Ref<RectTransform>& a, const Ref<RectTransform>& b) {
-        int da = a ? depth(*a) : 0;
-        int db = b ? depth(*b) : 0;
-        return da < db;
-    });
+    std::stable_sort(queue.begin(), queue.end(),
+                     [](const Ref<RectTransform>& a, const Ref<RectTransform>& b) {
+                         int da = a ? depth(*a) : 0;
+                         int db = b ? depth(*b) : 0;
+                         return da < db;
+                     });
     ui.rebuilding = true;
     std::size_t i = 0;
     for (; i < queue.size() && i < kMaxRootsPerRun; ++i) {

@@ -51,8 +51,9 @@ float LayoutUtility::minSize(const RectTransform& rect, int axis)
 
 float LayoutUtility::preferredSize(const RectTransform& rect, int axis)
 {
-    float preferred = axis == 0 ? layoutProperty(rect, 0.0f, [](const ILayoutElement& e) { return e.preferredWidth(); })
-                                : layoutProperty(rect, 0.0f, [](const ILayoutElement& e) { return e.preferredHeight(); });
+    float preferred =
+        axis == 0 ? layoutProperty(rect, 0.0f, [](const ILayoutElement& e) { return e.preferredWidth(); })
+                  : layoutProperty(rect, 0.0f, [](const ILayoutElement& e) { return e.preferredHeight(); });
     return std::max(minSize(rect, axis), preferred);
 }
 

@@ -14,12 +14,30 @@ float minSize(const RectTransform& rect, int axis);
 float preferredSize(const RectTransform& rect, int axis);
 float flexibleSize(const RectTransform& rect, int axis);
 
-inline float minWidth(const RectTransform& rect) { return minSize(rect, 0); }
-inline float preferredWidth(const RectTransform& rect) { return preferredSize(rect, 0); }
-inline float flexibleWidth(const RectTransform& rect) { return flexibleSize(rect, 0); }
-inline float minHeight(const RectTransform& rect) { return minSize(rect, 1); }
-inline float preferredHeight(const RectTransform& rect) { return preferredSize(rect, 1); }
-inline float flexibleHeight(const RectTransform& rect) { return flexibleSize(rect, 1); }
+inline float minWidth(const RectTransform& rect)
+{
+    return minSize(rect, 0);
+}
+inline float preferredWidth(const RectTransform& rect)
+{
+    return preferredSize(rect, 0);
+}
+inline float flexibleWidth(const RectTransform& rect)
+{
+    return flexibleSize(rect, 0);
+}
+inline float minHeight(const RectTransform& rect)
+{
+    return minSize(rect, 1);
+}
+inline float preferredHeight(const RectTransform& rect)
+{
+    return preferredSize(rect, 1);
+}
+inline float flexibleHeight(const RectTransform& rect)
+{
+    return flexibleSize(rect, 1);
+}
 
 } // namespace LayoutUtility
 } // namespace engine

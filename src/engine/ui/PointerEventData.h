@@ -29,12 +29,12 @@ struct RaycastResult {
 /// control may keep it from the press and read it each frame.
 class PointerEventData {
 public:
-    int pointerId = 0;        ///< The finger's id; -2 and -3 for the right and middle mouse buttons.
-    int button = 0;           ///< 0 left (every finger), 1 right, 2 middle.
-    Vector2 position{0.0f};   ///< Screen pixels from the bottom left.
-    Vector2 delta{0.0f};      ///< Pixels moved since the previous event of this pointer.
+    int pointerId = 0;      ///< The finger's id; -2 and -3 for the right and middle mouse buttons.
+    int button = 0;         ///< 0 left (every finger), 1 right, 2 middle.
+    Vector2 position{0.0f}; ///< Screen pixels from the bottom left.
+    Vector2 delta{0.0f};    ///< Pixels moved since the previous event of this pointer.
     Vector2 pressPosition{0.0f};
-    bool pressed = false;     ///< Held now.
+    bool pressed = false; ///< Held now.
 
     /// The object that pointer enter and exit went to last (none when the pointer is over nothing
     /// that takes them).

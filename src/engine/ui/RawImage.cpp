@@ -15,11 +15,20 @@ void RawImage::reflect(Type<RawImage>& type)
         .property("uvRect", &RawImage::uvRectValues, &RawImage::setUVRectValues);
 }
 
-Texture* RawImage::texture() const { return texture_.get(); }
+Texture* RawImage::texture() const
+{
+    return texture_.get();
+}
 
-Texture* RawImage::mainTexture() const { return texture_.get(); }
+Texture* RawImage::mainTexture() const
+{
+    return texture_.get();
+}
 
-void RawImage::setTextureRef(Ref<Texture> texture) { setTexture(texture.get()); }
+void RawImage::setTextureRef(Ref<Texture> texture)
+{
+    setTexture(texture.get());
+}
 
 void RawImage::setTexture(Texture* texture)
 {

@@ -18,8 +18,14 @@ void RectMask::awake()
     }
 }
 
-void RectMask::onEnable() { UISystem::structureChanged(); }
+void RectMask::onEnable()
+{
+    UISystem::structureChanged();
+}
 
-void RectMask::onDisable() { UISystem::structureChanged(); }
+void RectMask::onDisable()
+{
+    UISystem::structureChanged();
+}
 
 } // namespace engine

@@ -20,14 +20,18 @@ void RectTransform::reflect(Type<RectTransform>& type)
         .property("pivot", &RectTransform::pivot, &RectTransform::setPivot)
         .property("sizeDelta", &RectTransform::sizeDelta, &RectTransform::setSizeDelta)
         .property("anchoredPosition", &RectTransform::anchoredPosition, &RectTransform::setAnchoredPosition)
-        .property("anchoredPosition3D", &RectTransform::anchoredPosition3D, &RectTransform::setAnchoredPosition3D)
+        .property("anchoredPosition3D", &RectTransform::anchoredPosition3D,
+                  &RectTransform::setAnchoredPosition3D)
         .property("offsetMin", &RectTransform::offsetMin, &RectTransform::setOffsetMin)
         .property("offsetMax", &RectTransform::offsetMax, &RectTransform::setOffsetMax)
         .method("setInsetAndSizeFromParentEdge", &RectTransform::setInsetAndSizeFromParentEdge)
         .method("setSizeWithCurrentAnchors", &RectTransform::setSizeWithCurrentAnchors);
 }
 
-RectTransform* RectTransform::of(const Object& object) { return object.getComponent<RectTransform>(); }
+RectTransform* RectTransform::of(const Object& object)
+{
+    return object.getComponent<RectTransform>();
+}
 
 RectTransform* RectTransform::parentRect() const
 {
@@ -80,7 +84,8 @@ void RectTransform::dimensionsChanged()
     Object& o = object();
     for (std::size_t i = 0; i < o.componentCount(); ++i) {
         Component* c = o.component(i);
-        if (auto* listener = dynamic_cast<IRectTransformDimensionsListener*>(c); listener && c->isActiveAndEnabled()) {
+        if (auto* listener = dynamic_cast<IRectTransformDimensionsListener*>(c);
+            listener && c->isActiveAndEnabled()) {
             guarded(c, [listener] { listener->onRectTransformDimensionsChange(); });
         }
     }
@@ -107,7 +112,10 @@ Vector3 RectTransform::anchoredPosition3D() const
     return anchoredPosition_;
 }
 
-void RectTransform::setAnchoredPosition(Vector2 v) { setAnchoredPosition3D(Vector3(v, anchoredPosition3D().z)); }
+void RectTransform::setAnchoredPosition(Vector2 v)
+{
+    setAnchoredPosition3D(Vector3(v, anchoredPosition3D().z));
+}
 
 void RectTransform::setAnchoredPosition3D(Vector3 v)
 {
@@ -160,9 +168,15 @@ void RectTransform::setSizeDelta(Vector2 v)
     dimensionsChanged();
 }
 
-Vector2 RectTransform::offsetMin() const { return anchoredPosition() - sizeDelta_ * pivot_; }
+Vector2 RectTransform::offsetMin() const
+{
+    return anchoredPosition() - sizeDelta_ * pivot_;
+}
 
-Vector2 RectTransform::offsetMax() const { return anchoredPosition() + sizeDelta_ * (Vector2(1.0f) - pivot_); }
+Vector2 RectTransform::offsetMax() const
+{
+    return anchoredPosition() + sizeDelta_ * (Vector2(1.0f) - pivot_);
+}
 
 void RectTransform::setOffsetMin(Vector2 v)
 {
@@ -189,8 +203,8 @@ Rect RectTransform::rect() const
 std::array<Vector3, 4> RectTransform::localCorners() const
 {
     Rect r = rect();
-    return {Vector3(r.xMin(), r.yMin(), 0.0f), Vector3(r.xMin(), r.yMax(), 0.0f), Vector3(r.xMax(), r.yMax(), 0.0f),
-            Vector3(r.xMax(), r.yMin(), 0.0f)};
+    return {Vector3(r.xMin(), r.yMin(), 0.0f), Vector3(r.xMin(), r.yMax(), 0.0f),
+            Vector3(r.xMax(), r.yMax(), 0.0f), Vector3(r.xMax(), r.yMin(), 0.0f)};
 }
 
 std::array<Vector3, 4> RectTransform::worldCorners() const

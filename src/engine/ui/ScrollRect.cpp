@@ -132,7 +132,10 @@ void ScrollRect::setNormalizedPosition(Vector2 position)
     moveContent(target);
 }
 
-void ScrollRect::onInitializePotentialDrag(PointerEventData&) { velocity_ = Vector2(0.0f); }
+void ScrollRect::onInitializePotentialDrag(PointerEventData&)
+{
+    velocity_ = Vector2(0.0f);
+}
 
 void ScrollRect::onBeginDrag(PointerEventData& pointer)
 {
@@ -158,7 +161,10 @@ void ScrollRect::onDrag(PointerEventData& pointer)
     moveContent(contentStart_ + (*local - pointerStart_));
 }
 
-void ScrollRect::onEndDrag(PointerEventData&) { dragging_ = false; }
+void ScrollRect::onEndDrag(PointerEventData&)
+{
+    dragging_ = false;
+}
 
 void ScrollRect::step(float dt)
 {
@@ -184,7 +190,10 @@ void ScrollRect::step(float dt)
     lastPosition_ = c->anchoredPosition();
 }
 
-void ScrollRect::onEnable() { UISystem::enlist(UISystem::of().scrollRects, this); }
+void ScrollRect::onEnable()
+{
+    UISystem::enlist(UISystem::of().scrollRects, this);
+}
 
 void ScrollRect::onDisable()
 {

@@ -40,7 +40,10 @@ void Selectable::setInteractable(bool on)
     }
 }
 
-bool Selectable::isInteractable() const { return interactable_ && CanvasGroup::effectOn(object()).interactable; }
+bool Selectable::isInteractable() const
+{
+    return interactable_ && CanvasGroup::effectOn(object()).interactable;
+}
 
 Selectable::State Selectable::currentState() const
 {

@@ -12,7 +12,8 @@
 namespace engine {
 
 REGISTER_TYPE(engine::Slider);
-REGISTER_ENUM(engine::Slider::Direction, {"LeftToRight", 0}, {"RightToLeft", 1}, {"BottomToTop", 2}, {"TopToBottom", 3});
+REGISTER_ENUM(engine::Slider::Direction, {"LeftToRight", 0}, {"RightToLeft", 1}, {"BottomToTop", 2},
+              {"TopToBottom", 3});
 
 void Slider::reflect(Type<Slider>& type)
 {
@@ -83,7 +84,10 @@ float Slider::normalizedValue() const
     return minValue_ == maxValue_ ? 0.0f : math::inverseLerp(minValue_, maxValue_, value_);
 }
 
-void Slider::setNormalizedValue(float t) { setValue(math::lerp(minValue_, maxValue_, t)); }
+void Slider::setNormalizedValue(float t)
+{
+    setValue(math::lerp(minValue_, maxValue_, t));
+}
 
 void Slider::updateVisuals()
 {
@@ -152,7 +156,10 @@ void Slider::onDrag(PointerEventData& pointer)
     }
 }
 
-void Slider::onInitializePotentialDrag(PointerEventData& pointer) { pointer.useDragThreshold = false; }
+void Slider::onInitializePotentialDrag(PointerEventData& pointer)
+{
+    pointer.useDragThreshold = false;
+}
 
 void Slider::onEnable()
 {

@@ -47,8 +47,14 @@ private:
     float clampValue(float v) const;
     void updateVisuals();
     void followPointer(const PointerEventData& pointer);
-    int axis() const { return direction_ == Direction::LeftToRight || direction_ == Direction::RightToLeft ? 0 : 1; }
-    bool reversed() const { return direction_ == Direction::RightToLeft || direction_ == Direction::TopToBottom; }
+    int axis() const
+    {
+        return direction_ == Direction::LeftToRight || direction_ == Direction::RightToLeft ? 0 : 1;
+    }
+    bool reversed() const
+    {
+        return direction_ == Direction::RightToLeft || direction_ == Direction::TopToBottom;
+    }
 
     Direction direction_ = Direction::LeftToRight;
     float minValue_ = 0.0f;

@@ -40,9 +40,11 @@ Texture2D* uiTexture(const std::string& name)
     return t;
 }
 
-std::unique_ptr<Instance> readSpriteFile(std::span<const uint8_t> bytes, const std::string& name, const std::string& origin)
+std::unique_ptr<Instance> readSpriteFile(std::span<const uint8_t> bytes, const std::string& name,
+                                         const std::string& origin)
 {
-    auto doc = SceneReader::parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), origin);
+    auto doc = SceneReader::parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                                  origin);
     if (!doc) {
         return nullptr;
     }
@@ -72,13 +74,15 @@ std::unique_ptr<Instance> readSpriteFile(std::span<const uint8_t> bytes, const s
     if (auto it = doc->find("pixelsPerUnit"); it != doc->end() && it->is_number()) {
         ppu = it->get<float>();
     }
-    auto sprite = std::make_unique<Sprite>(texture, Rect{rect[0], rect[1], rect[2], rect[3]}, Vector2(pivot[0], pivot[1]), ppu);
+    auto sprite = std::make_unique<Sprite>(texture, Rect{rect[0], rect[1], rect[2], rect[3]},
+                                           Vector2(pivot[0], pivot[1]), ppu);
     sprite->setBorder(Vector4(border[0], border[1], border[2], border[3]));
     sprite->name = name;
     return sprite;
 }
 
-std::unique_ptr<Instance> readSpritePicture(std::span<const uint8_t>, const std::string& name, const std::string& origin)
+std::unique_ptr<Instance> readSpritePicture(std::span<const uint8_t>, const std::string& name,
+                                            const std::string& origin)
 {
     Texture2D* texture = uiTexture(name);
     if (!texture) {

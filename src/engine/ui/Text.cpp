@@ -157,7 +157,10 @@ const TextLayout& Text::layout()
     return layoutFor(c ? c->pixelsPerUnit() : 1.0f);
 }
 
-float Text::preferredWidth() const { return preferredTextWidth(codePoints_, settings()); }
+float Text::preferredWidth() const
+{
+    return preferredTextWidth(codePoints_, settings());
+}
 
 float Text::preferredHeight() const
 {

@@ -52,7 +52,6 @@ public:
     float preferredWidth() const override;
     float preferredHeight() const override;
 
-
     void calculateLayoutInputHorizontal() override {}
     void calculateLayoutInputVertical() override {}
     float minWidth() const override { return 0.0f; }

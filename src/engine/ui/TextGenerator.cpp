@@ -59,7 +59,10 @@ std::string encodeUtf8(std::u32string_view text)
 
 namespace {
 
-bool isBlank(char32_t c) { return c == U' ' || c == U'\t' || c == U'\u3000'; }
+bool isBlank(char32_t c)
+{
+    return c == U' ' || c == U'\t' || c == U'\u3000';
+}
 
 struct Metrics {
     const UIFont& font;
@@ -79,7 +82,8 @@ struct RawLine {
 
 // Breaks the text into lines no wider than `maxWidth` (at blanks, else between characters) and
 // gives each code point its pen x within its line (xs has one entry more than the text).
-std::vector<RawLine> breakLines(std::u32string_view text, const Metrics& m, float maxWidth, std::vector<float>& xs)
+std::vector<RawLine> breakLines(std::u32string_view text, const Metrics& m, float maxWidth,
+                                std::vector<float>& xs)
 {
     std::vector<RawLine> lines;
     int n = static_cast<int>(text.size());
@@ -165,7 +169,8 @@ bool fits(std::u32string_view text, const TextSettings& s, float size, const Rec
     if (linesHeight(static_cast<int>(lines.size()), m, lineStep) > rect.height + 1e-3f) {
         return false;
     }
-    return std::all_of(lines.begin(), lines.end(), [&](const RawLine& l) { return l.width <= rect.width + 1e-3f; });
+    return std::all_of(lines.begin(), lines.end(),
+                       [&](const RawLine& l) { return l.width <= rect.width + 1e-3f; });
 }
 
 float snap(float v, float pixelsPerUnit)
@@ -222,10 +227,13 @@ TextLayout layoutText(std::u32string_view text, const TextSettings& s, const Rec
         auto widthTo = [&](int end) {
             // The line's width up to `end`, without trailing blanks and breaks.
             int k = end;
-            while (k > l.first && (isBlank(text[static_cast<std::size_t>(k) - 1]) || text[static_cast<std::size_t>(k) - 1] == U'\n')) {
+            while (k > l.first && (isBlank(text[static_cast<std::size_t>(k) - 1]) ||
+                                   text[static_cast<std::size_t>(k) - 1] == U'\n')) {
                 --k;
             }
-            return std::pair{k, k > l.first ? xs[static_cast<std::size_t>(k) - 1] + m.advance(text[static_cast<std::size_t>(k) - 1]) : 0.0f};
+            return std::pair{k, k > l.first ? xs[static_cast<std::size_t>(k) - 1] +
+                                                  m.advance(text[static_cast<std::size_t>(k) - 1])
+                                            : 0.0f};
         };
         auto [k, w] = widthTo(e);
         if (!always && w <= rect.width + 1e-3f) {
@@ -275,12 +283,15 @@ TextLayout layoutText(std::u32string_view text, const TextSettings& s, const Rec
             out.caretLine[static_cast<std::size_t>(j)] = i;
             char32_t c = text[static_cast<std::size_t>(j)];
             if (j < end && !isBlank(c) && c != U'\n') {
-                out.glyphs.push_back(TextLayout::Glyph{c, Vector2(snap(x0 + xs[static_cast<std::size_t>(j)], pixelsPerUnit), baseline), j});
+                out.glyphs.push_back(TextLayout::Glyph{
+                    c, Vector2(snap(x0 + xs[static_cast<std::size_t>(j)], pixelsPerUnit), baseline), j});
             }
         }
         if (cut[static_cast<std::size_t>(i)] >= 0) {
             int k = cut[static_cast<std::size_t>(i)];
-            float x = k > l.first ? xs[static_cast<std::size_t>(k) - 1] + m.advance(text[static_cast<std::size_t>(k) - 1]) : 0.0f;
+            float x = k > l.first ? xs[static_cast<std::size_t>(k) - 1] +
+                                        m.advance(text[static_cast<std::size_t>(k) - 1])
+                                  : 0.0f;
             for (char32_t c : ellipsis) {
                 out.glyphs.push_back(TextLayout::Glyph{c, Vector2(snap(x0 + x, pixelsPerUnit), baseline), k});
                 x += m.advance(c);
@@ -293,7 +304,8 @@ TextLayout layoutText(std::u32string_view text, const TextSettings& s, const Rec
             after -= 1;
             afterX = xs[static_cast<std::size_t>(after)];
         } else if (after > l.first) {
-            afterX = xs[static_cast<std::size_t>(after) - 1] + m.advance(text[static_cast<std::size_t>(after) - 1]);
+            afterX = xs[static_cast<std::size_t>(after) - 1] +
+                     m.advance(text[static_cast<std::size_t>(after) - 1]);
         }
         if (after == n || i == shown - 1) {
             out.caretX[static_cast<std::size_t>(after)] = x0 + afterX;

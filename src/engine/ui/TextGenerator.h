@@ -19,13 +19,13 @@ std::string encodeUtf8(std::u32string_view text);
 /// How a text is to be laid out in a rectangle. Sizes are canvas units.
 struct TextSettings {
     const UIFont* font = nullptr;
-    float fontSize = 32.0f;     ///< Em size.
-    float lineSpacing = 1.0f;   ///< Times the font's line height.
+    float fontSize = 32.0f;   ///< Em size.
+    float lineSpacing = 1.0f; ///< Times the font's line height.
     TextAnchor alignment = TextAnchor::UpperLeft;
-    bool wrap = true;           ///< Break lines at the rectangle's width (at spaces, else anywhere).
-    bool truncate = true;       ///< Drop the lines that do not fit the rectangle's height.
-    bool ellipsis = false;      ///< End a cut text with "…".
-    bool bestFit = false;       ///< Take the largest whole size in [minSize, maxSize] that fits.
+    bool wrap = true;      ///< Break lines at the rectangle's width (at spaces, else anywhere).
+    bool truncate = true;  ///< Drop the lines that do not fit the rectangle's height.
+    bool ellipsis = false; ///< End a cut text with "…".
+    bool bestFit = false;  ///< Take the largest whole size in [minSize, maxSize] that fits.
     int minSize = 10;
     int maxSize = 40;
 };
@@ -34,15 +34,15 @@ struct TextSettings {
 struct TextLayout {
     struct Glyph {
         char32_t codePoint;
-        Vector2 pen;    ///< The glyph's origin on the baseline, in the rectangle's space.
-        int character;  ///< Index into the code points.
+        Vector2 pen;   ///< The glyph's origin on the baseline, in the rectangle's space.
+        int character; ///< Index into the code points.
     };
     struct Line {
-        int first = 0;        ///< First code point.
-        int end = 0;          ///< One past the last, trailing blanks and the break included.
-        float width = 0.0f;   ///< Without trailing blanks.
+        int first = 0;      ///< First code point.
+        int end = 0;        ///< One past the last, trailing blanks and the break included.
+        float width = 0.0f; ///< Without trailing blanks.
         float baseline = 0.0f;
-        float top = 0.0f;     ///< The line's box, for carets and selections.
+        float top = 0.0f; ///< The line's box, for carets and selections.
         float bottom = 0.0f;
     };
 
@@ -52,9 +52,9 @@ struct TextLayout {
     /// for carets. Code points past the shown lines get the end of the last line.
     std::vector<float> caretX;
     std::vector<int> caretLine;
-    float fontSize = 0.0f;   ///< The size used (best fit chooses it).
-    bool truncated = false;  ///< Lines or characters were left out.
-    Vector2 extents{0.0f};   ///< Widest line, and the height from the first line's top to the last's bottom.
+    float fontSize = 0.0f;  ///< The size used (best fit chooses it).
+    bool truncated = false; ///< Lines or characters were left out.
+    Vector2 extents{0.0f};  ///< Widest line, and the height from the first line's top to the last's bottom.
 };
 
 /// Lays `text` out in `rect` (in the rectangle's own space, y up). `pixelsPerUnit` snaps pens to

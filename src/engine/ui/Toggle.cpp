@@ -28,7 +28,10 @@ void Toggle::reflect(Type<Toggle>& type)
         .method("setIsOnWithoutNotify", &Toggle::setIsOnWithoutNotify);
 }
 
-ToggleGroup* Toggle::group() const { return group_.get(); }
+ToggleGroup* Toggle::group() const
+{
+    return group_.get();
+}
 
 bool Toggle::inLiveGroup() const
 {

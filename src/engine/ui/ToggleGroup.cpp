@@ -26,7 +26,8 @@ bool ToggleGroup::anyTogglesOn() const
 std::vector<Toggle*> ToggleGroup::activeToggles() const
 {
     std::vector<Toggle*> out;
-    std::copy_if(toggles_.begin(), toggles_.end(), std::back_inserter(out), [](const Toggle* t) { return t->isOn(); });
+    std::copy_if(toggles_.begin(), toggles_.end(), std::back_inserter(out),
+                 [](const Toggle* t) { return t->isOn(); });
     return out;
 }
 

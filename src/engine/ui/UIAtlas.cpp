@@ -9,8 +9,8 @@ namespace engine {
 namespace {
 constexpr int kFirstSize = 1024;
 constexpr int kLargestSize = 2048;
-constexpr int kWhiteBlock = 4;  // pixels a side; sampled at its centre, so filtering stays white
-constexpr int kPadding = 1;     // pixels between glyphs, so bilinear filtering never bleeds
+constexpr int kWhiteBlock = 4; // pixels a side; sampled at its centre, so filtering stays white
+constexpr int kPadding = 1;    // pixels between glyphs, so bilinear filtering never bleeds
 } // namespace
 
 UIAtlas& UIAtlas::shared()
@@ -19,7 +19,10 @@ UIAtlas& UIAtlas::shared()
     return atlas;
 }
 
-UIAtlas::UIAtlas() { reset(kFirstSize); }
+UIAtlas::UIAtlas()
+{
+    reset(kFirstSize);
+}
 
 void UIAtlas::reset(int size)
 {
@@ -49,7 +52,8 @@ const UIAtlas::Glyph* UIAtlas::place(uint64_t key, const Bitmap& bitmap)
     int w = bitmap.width;
     int h = bitmap.height;
     if (w + kPadding > size_ || h + kPadding > size_ || w < 0 || h < 0) {
-        Log::warning("glyph larger than the UI atlas  width=" + std::to_string(w) + "  height=" + std::to_string(h));
+        Log::warning("glyph larger than the UI atlas  width=" + std::to_string(w) +
+                     "  height=" + std::to_string(h));
         return nullptr;
     }
     if (shelfX_ + w + kPadding > size_) {
@@ -69,7 +73,8 @@ const UIAtlas::Glyph* UIAtlas::place(uint64_t key, const Bitmap& bitmap)
         // Bitmaps come top row first; the atlas keeps the bottom row first.
         int y = y0 + (h - 1 - row);
         for (int col = 0; col < w; ++col) {
-            pixels_[static_cast<std::size_t>(y) * size_ + x0 + col].a = bitmap.coverage[static_cast<std::size_t>(row) * w + col];
+            pixels_[static_cast<std::size_t>(y) * size_ + x0 + col].a =
+                bitmap.coverage[static_cast<std::size_t>(row) * w + col];
         }
     }
     shelfX_ += w + kPadding;

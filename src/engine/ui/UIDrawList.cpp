@@ -39,7 +39,10 @@ bool overlaps(const Rect& a, const Rect& b)
     return a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
 }
 
-float cross(Vector2 a, Vector2 b, Vector2 p) { return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x); }
+float cross(Vector2 a, Vector2 b, Vector2 p)
+{
+    return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+}
 
 bool insideQuad(const Vector2 (&q)[4], Vector2 p)
 {
@@ -131,9 +134,15 @@ struct Walk {
     }
 };
 
-bool canvas_isOverlay(const Canvas& c) { return c.rootCanvas()->renderMode() == Canvas::RenderMode::ScreenSpaceOverlay; }
+bool canvas_isOverlay(const Canvas& c)
+{
+    return c.rootCanvas()->renderMode() == Canvas::RenderMode::ScreenSpaceOverlay;
+}
 
-bool contains(const Rect& r, Vector2 p) { return p.x >= r.x && p.y >= r.y && p.x < r.x + r.width && p.y < r.y + r.height; }
+bool contains(const Rect& r, Vector2 p)
+{
+    return p.x >= r.x && p.y >= r.y && p.x < r.x + r.width && p.y < r.y + r.height;
+}
 
 } // namespace
 
@@ -148,7 +157,8 @@ void UIDrawList::collect(UISystem& ui)
         if (!c->isActiveAndEnabled() || c->sortingCanvas() != c) {
             continue;
         }
-        auto it = std::find_if(draws_.begin(), draws_.end(), [c](const auto& d) { return d && d->canvas.get() == c; });
+        auto it = std::find_if(draws_.begin(), draws_.end(),
+                               [c](const auto& d) { return d && d->canvas.get() == c; });
         if (it != draws_.end()) {
             kept.push_back(std::move(*it));
         } else {
@@ -163,8 +173,9 @@ void UIDrawList::collect(UISystem& ui)
         d->structureEpoch = 0; // walk again
         ordered_.push_back(d.get());
     }
-    std::stable_sort(ordered_.begin(), ordered_.end(),
-                     [](const UICanvasDraw* a, const UICanvasDraw* b) { return a->sortingOrder < b->sortingOrder; });
+    std::stable_sort(ordered_.begin(), ordered_.end(), [](const UICanvasDraw* a, const UICanvasDraw* b) {
+        return a->sortingOrder < b->sortingOrder;
+    });
 }
 
 void UIDrawList::collectCanvas(UICanvasDraw& draw, uint64_t epoch)
@@ -220,7 +231,8 @@ void UIDrawList::build(UICanvasDraw& draw)
         if (mesh.indices.empty()) {
             continue;
         }
-        Key key{g.mainTexture(), d.clipped, d.clipped ? d.clipCorners : std::array<Vector3, 4>{}, g.object().layer()};
+        Key key{g.mainTexture(), d.clipped, d.clipped ? d.clipCorners : std::array<Vector3, 4>{},
+                g.object().layer()};
         auto k = std::find(keys.begin(), keys.end(), key);
         if (k == keys.end()) {
             keys.push_back(key);
@@ -291,7 +303,8 @@ const std::vector<UICanvasDraw*>& UIDrawList::update(UISystem& ui)
     for (int pass = 0; pass < 2; ++pass) {
         uint32_t generation = UIAtlas::shared().generation();
         for (UICanvasDraw* draw : ordered_) {
-            bool stale = draw->structureEpoch != ui.structureEpoch() || draw->meshEpoch != ui.meshEpoch() || pass > 0;
+            bool stale =
+                draw->structureEpoch != ui.structureEpoch() || draw->meshEpoch != ui.meshEpoch() || pass > 0;
             for (std::size_t i = 0; !stale && i < draw->drawables.size(); ++i) {
                 stale = draw->versions[i] != draw->drawables[i].transform->version();
             }
@@ -317,7 +330,8 @@ int UIDrawList::drawCalls() const
     return n;
 }
 
-void UIDrawList::canvasesFor(UISystem& ui, const Camera* camera, Texture2D* atlas, std::vector<UIDrawCanvas>& out)
+void UIDrawList::canvasesFor(UISystem& ui, const Camera* camera, Texture2D* atlas,
+                             std::vector<UIDrawCanvas>& out)
 {
     update(ui);
     std::size_t total = 0;
@@ -340,8 +354,9 @@ void UIDrawList::canvasesFor(UISystem& ui, const Camera* camera, Texture2D* atla
             }
             ++at;
         }
-        out.push_back(UIDrawCanvas{d->vertices, d->indices,
-                                   std::span<const UIDrawBatch>(resolved_.data() + first, d->batches.size())});
+        out.push_back(
+            UIDrawCanvas{d->vertices, d->indices,
+                         std::span<const UIDrawBatch>(resolved_.data() + first, d->batches.size())});
     }
 }
 
@@ -380,7 +395,8 @@ void UIDrawList::raycast(UISystem& ui, Vector2 screen, std::vector<UIRaycastHit>
                 box.version = version;
                 box.placed = true;
             }
-            if (!contains(box.bounds, screen) || (d.clipped && !contains(d.clip, screen)) || !insideQuad(d.quad, screen)) {
+            if (!contains(box.bounds, screen) || (d.clipped && !contains(d.clip, screen)) ||
+                !insideQuad(d.quad, screen)) {
                 continue;
             }
             UIRaycastHit hit;
@@ -398,7 +414,8 @@ void UIDrawList::raycast(UISystem& ui, Vector2 screen, std::vector<UIRaycastHit>
     }
     // Canvas order and depth tell every hit apart, so a plain sort is deterministic.
     std::sort(out.begin(), out.end(), [](const UIRaycastHit& a, const UIRaycastHit& b) {
-        return std::tie(b.sortingOrder, b.canvasOrder, b.depth) < std::tie(a.sortingOrder, a.canvasOrder, a.depth);
+        return std::tie(b.sortingOrder, b.canvasOrder, b.depth) <
+               std::tie(a.sortingOrder, a.canvasOrder, a.depth);
     });
 }
 

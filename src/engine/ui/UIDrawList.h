@@ -33,7 +33,7 @@ struct UICanvasDraw {
         Graphic* graphic = nullptr;
         const Transform* transform = nullptr; ///< The graphic's, to read its version cheaply.
         bool clipped = false;
-        Rect clip; ///< Screen pixels.
+        Rect clip;                            ///< Screen pixels.
         std::array<Vector3, 4> clipCorners{}; ///< The same clip in world space.
         float alpha = 1.0f;
         bool blocksRaycasts = true; ///< What the canvas groups above say.
@@ -53,7 +53,7 @@ struct UICanvasDraw {
 
     uint64_t structureEpoch = 0; ///< Of the last build.
     uint64_t meshEpoch = 0;
-    uint64_t drawablesEpoch = 0; ///< Of the drawables list.
+    uint64_t drawablesEpoch = 0;    ///< Of the drawables list.
     std::vector<uint32_t> versions; ///< Transform versions of the drawables at the last build.
 };
 

@@ -30,19 +30,25 @@ Value valueOf(const std::string& text)
     if (j.is_string()) {
         return Value(j.get<std::string>());
     }
-    if (j.is_array() && j.size() >= 2 && j.size() <= 4 && std::all_of(j.begin(), j.end(), [](auto& e) { return e.is_number(); })) {
+    if (j.is_array() && j.size() >= 2 && j.size() <= 4 &&
+        std::all_of(j.begin(), j.end(), [](auto& e) { return e.is_number(); })) {
         float f[4] = {};
         for (std::size_t i = 0; i < j.size(); ++i) {
             f[i] = j[i].get<float>();
         }
-        return j.size() == 2 ? Value(Vector2(f[0], f[1])) : j.size() == 3 ? Value(Vector3(f[0], f[1], f[2])) : Value(Vector4(f[0], f[1], f[2], f[3]));
+        return j.size() == 2   ? Value(Vector2(f[0], f[1]))
+               : j.size() == 3 ? Value(Vector3(f[0], f[1], f[2]))
+                               : Value(Vector4(f[0], f[1], f[2], f[3]));
     }
     return Value();
 }
 
 } // namespace
 
-void detail::runGuarded(const std::function<void()>& call) { guarded(nullptr, call); }
+void detail::runGuarded(const std::function<void()>& call)
+{
+    guarded(nullptr, call);
+}
 
 void PersistentCall::invoke(std::span<const Value> given) const
 {

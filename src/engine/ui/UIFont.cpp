@@ -13,7 +13,8 @@ namespace engine {
 namespace {
 
 // Where Debian's rounded fonts are installed (fonts-comfortaa, fonts-quicksand).
-constexpr const char* kFontFolders[] = {"/usr/share/fonts/truetype/comfortaa/", "/usr/share/fonts/truetype/quicksand/"};
+constexpr const char* kFontFolders[] = {"/usr/share/fonts/truetype/comfortaa/",
+                                        "/usr/share/fonts/truetype/quicksand/"};
 constexpr const char* kDefaultNames[] = {"Comfortaa-Regular", "Quicksand-Medium", "Quicksand-Regular"};
 // Glyph images larger than this many pixels per em are not made (they would crowd the atlas).
 constexpr int kLargestPixelSize = 512;
@@ -128,7 +129,10 @@ unsigned UIFont::index(char32_t codePoint) const
     return i;
 }
 
-bool UIFont::has(char32_t codePoint) const { return index(codePoint) != 0; }
+bool UIFont::has(char32_t codePoint) const
+{
+    return index(codePoint) != 0;
+}
 
 float UIFont::advance(char32_t codePoint) const
 {
@@ -185,7 +189,8 @@ const UIAtlas::Glyph* UIFont::glyph(char32_t codePoint, int pixelSize) const
         out.coverage.resize(static_cast<std::size_t>(out.width) * out.height);
         for (int row = 0; row < out.height; ++row) {
             const unsigned char* src = b.buffer + static_cast<std::ptrdiff_t>(row) * b.pitch;
-            std::copy(src, src + out.width, out.coverage.begin() + static_cast<std::ptrdiff_t>(row) * out.width);
+            std::copy(src, src + out.width,
+                      out.coverage.begin() + static_cast<std::ptrdiff_t>(row) * out.width);
         }
         return true;
     });

@@ -1,9 +1,10 @@
 #include "engine/ui/UISystem.h"
 
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/platform/Input.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/UIPass.h"
-#include "engine/ui/UIAtlas.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
@@ -12,19 +13,21 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/ToggleGroup.h"
+#include "engine/ui/UIAtlas.h"
 #include "engine/ui/UIDrawList.h"
-#include "engine/core/Time.h"
-#include "engine/platform/Input.h"
 
 namespace engine {
 
 UISystem::UISystem(World& world) : drawList_(std::make_unique<UIDrawList>())
 {
     Input::attach(world);
-    world.addHook(FramePhase::Input, [this] { inputPhase(); }, 0);
-    world.addHook(FramePhase::Layout, [this] { updateLayout(); }, 0);
+    world.addHook(
+        FramePhase::Input, [this] { inputPhase(); }, 0);
+    world.addHook(
+        FramePhase::Layout, [this] { updateLayout(); }, 0);
     // Before the renderer's drawing (order 0), so a frame draws its own UI.
-    world.addHook(FramePhase::Render, [this] { renderPhase(); }, -10);
+    world.addHook(
+        FramePhase::Render, [this] { renderPhase(); }, -10);
     UIPass::setSource([](const Camera* camera, std::vector<UIDrawCanvas>& out) {
         if (UISystem* ui = find()) {
             ui->drawList().canvasesFor(*ui, camera, ui->atlasTexture(), out);
@@ -61,7 +64,10 @@ Texture2D* UISystem::atlasTexture()
     return t;
 }
 
-UISystem& UISystem::of() { return World::current().service<UISystem>(); }
+UISystem& UISystem::of()
+{
+    return World::current().service<UISystem>();
+}
 
 UISystem* UISystem::find()
 {
@@ -84,7 +90,10 @@ void UISystem::meshChanged()
     }
 }
 
-void UISystem::inputPhase() { EventSystem::process(*this); }
+void UISystem::inputPhase()
+{
+    EventSystem::process(*this);
+}
 
 void UISystem::updateLayout()
 {
@@ -112,6 +121,9 @@ void UISystem::updateLayout()
     LayoutRebuilder::rebuildQueued();
 }
 
-void UISystem::renderPhase() { drawList_->update(*this); }
+void UISystem::renderPhase()
+{
+    drawList_->update(*this);
+}
 
 } // namespace engine

@@ -95,7 +95,7 @@ TEST_F(WorldCanvases, AScalerBelowLaysItsObjectOverTheCamerasView)
     w.step();
     shaped->setActive(true); // laid out within the frame it is switched on
     layout();
-    float factor = 1.5f;     // min(2560 / 1280, 1080 / 720)
+    float factor = 1.5f; // min(2560 / 1280, 1080 / 720)
     EXPECT_NEAR(rt(shaped).rect().width, 2560.0f / factor, 1e-2f);
     EXPECT_NEAR(rt(shaped).rect().height, 720.0f, 1e-2f);
     // Scale: world units per canvas unit, so that the rectangle spans the camera's 10 units of height.

@@ -92,13 +92,15 @@ TEST_F(Controls, ButtonsCallListenersOnlyWhileEnabledAndInteractable)
     const Case cases[] = {
         {"plain", [](bool) {}, 1},
         {"not interactable", [&](bool on) { button->setInteractable(!on); }, 0},
-        {"group not interactable", [&](bool on) {
+        {"group not interactable",
+         [&](bool on) {
              if (on) {
                  button->object().addComponent<CanvasGroup>()->setInteractable(false);
              } else {
                  destroyImmediate(button->object().getComponent<CanvasGroup>());
              }
-         }, 0},
+         },
+         0},
         {"disabled", [&](bool on) { button->setEnabled(!on); }, 0},
     };
     for (const Case& c : cases) {
@@ -135,9 +137,11 @@ TEST_F(Controls, SceneDataBindsListenersByMethodName)
     const FieldInfo* onValueChanged = TypeRegistry::of<Toggle>()->field("onValueChanged");
     ASSERT_TRUE(onClick && onValueChanged);
     ASSERT_TRUE(onClick->set(button, nlohmann::json::parse(R"([{"target": "bubble", "method": "on_i_know"},
-        {"target": "bubble", "method": "on_toggle", "argument": false}])"), refs));
+        {"target": "bubble", "method": "on_toggle", "argument": false}])"),
+                             refs));
     ASSERT_TRUE(onValueChanged->set(toggle, nlohmann::json::parse(R"([{"target": {"ref": "bubble",
-        "component": "Bubble"}, "method": "on_toggle"}])"), refs));
+        "component": "Bubble"}, "method": "on_toggle"}])"),
+                                    refs));
     w.step();
     tap(screen({0, 0}));
     tap(screen({300, 0}));

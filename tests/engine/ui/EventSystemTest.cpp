@@ -87,7 +87,9 @@ protected:
     std::vector<std::string> stroke(std::vector<Vector2> points, int id = 1)
     {
         for (std::size_t i = 0; i < points.size(); ++i) {
-            PointerPhase phase = i == 0 ? PointerPhase::Down : i + 1 == points.size() ? PointerPhase::Up : PointerPhase::Move;
+            PointerPhase phase = i == 0                   ? PointerPhase::Down
+                                 : i + 1 == points.size() ? PointerPhase::Up
+                                                          : PointerPhase::Move;
             PointerInput::inject(id, phase, points[i]);
             w.step();
         }
@@ -112,12 +114,15 @@ TEST_F(PointerEvents, GoToTheNearestHandlerAndUpAndClickToThePressedOne)
         std::vector<std::string> events;
     };
     const Case cases[] = {
-        {"tap on the label", {kCentre, kCentre},
+        {"tap on the label",
+         {kCentre, kCentre},
          {"button.enter", "button.down", "button.up", "button.click", "button.exit"}},
         {"tap beside the button", {kPanelOnly, kPanelOnly}, {"panel.down", "panel.up", "panel.click"}},
-        {"press on the button, release beside it", {kCentre, kPanelOnly, kPanelOnly},
+        {"press on the button, release beside it",
+         {kCentre, kPanelOnly, kPanelOnly},
          {"button.enter", "button.down", "button.exit", "button.up"}},
-        {"press beside, slide over the button, release there", {kPanelOnly, kCentre, kCentre},
+        {"press beside, slide over the button, release there",
+         {kPanelOnly, kCentre, kCentre},
          {"panel.down", "button.enter", "panel.up", "button.exit"}},
     };
     for (const Case& c : cases) {
@@ -132,8 +137,8 @@ TEST_F(PointerEvents, DragBeginsPastTheThresholdAndEndsAfterUpAndClick)
     w.step();
     EXPECT_EQ(stroke({kCentre, kCentre + Vector2(6, 0), kCentre + Vector2(12, 0), kCentre + Vector2(20, 0),
                       kCentre + Vector2(20, 0)}),
-              (std::vector<std::string>{"knob.down", "knob.begin", "knob.drag", "knob.drag", "knob.up", "knob.click",
-                                        "knob.end"}));
+              (std::vector<std::string>{"knob.down", "knob.begin", "knob.drag", "knob.drag", "knob.up",
+                                        "knob.click", "knob.end"}));
     // Below the threshold it stays a tap.
     EXPECT_EQ(stroke({kCentre, kCentre + Vector2(6, 6), kCentre + Vector2(6, 6)}),
               (std::vector<std::string>{"knob.down", "knob.up", "knob.click"}));
@@ -146,8 +151,8 @@ TEST_F(PointerEvents, ADragElsewhereTakesThePressFromTheButton)
     add<Draggable>(panel, "panel");
     w.step();
     EXPECT_EQ(stroke({kCentre, kCentre + Vector2(0, 30), kCentre + Vector2(0, 30)}),
-              (std::vector<std::string>{"button.enter", "button.down", "panel.begin", "button.up", "panel.drag",
-                                        "panel.end", "button.exit"}));
+              (std::vector<std::string>{"button.enter", "button.down", "panel.begin", "button.up",
+                                        "panel.drag", "panel.end", "button.exit"}));
 }
 
 TEST_F(PointerEvents, AFingerSlidingOntoAControlEntersItWithoutPressingIt)
@@ -157,8 +162,8 @@ TEST_F(PointerEvents, AFingerSlidingOntoAControlEntersItWithoutPressingIt)
     w.step();
     Vector2 onJump = kCentre + Vector2(400, 0);
     EXPECT_EQ(stroke({kCentre, onJump, kPanelOnly, kPanelOnly}),
-              (std::vector<std::string>{"button.enter", "button.down", "button.exit", "jump.enter", "jump.exit",
-                                        "button.up"}));
+              (std::vector<std::string>{"button.enter", "button.down", "button.exit", "jump.enter",
+                                        "jump.exit", "button.up"}));
 }
 
 TEST_F(PointerEvents, SeveralFingersAndAPressAndReleaseInOneFrame)
@@ -174,8 +179,8 @@ TEST_F(PointerEvents, SeveralFingersAndAPressAndReleaseInOneFrame)
     w.step();
     PointerInput::inject(1, PointerPhase::Up, kCentre);
     w.step();
-    EXPECT_EQ(take(), (std::vector<std::string>{"button.enter", "button.down", "jump.down", "jump.up", "jump.click",
-                                                "button.up", "button.click", "button.exit"}));
+    EXPECT_EQ(take(), (std::vector<std::string>{"button.enter", "button.down", "jump.down", "jump.up",
+                                                "jump.click", "button.up", "button.click", "button.exit"}));
 }
 
 TEST_F(PointerEvents, TheSwitchDisabledComponentsAndGroupsDecideWhoHears)
@@ -189,13 +194,16 @@ TEST_F(PointerEvents, TheSwitchDisabledComponentsAndGroupsDecideWhoHears)
     auto* buttonRecorder = button->getComponent<ButtonLike>();
     const Case cases[] = {
         {"event system off", [&] { system->setEnabled(false); }, [&] { system->setEnabled(true); }, {}},
-        {"button's handler disabled", [&] { buttonRecorder->setEnabled(false); }, [&] { buttonRecorder->setEnabled(true); },
+        {"button's handler disabled",
+         [&] { buttonRecorder->setEnabled(false); },
+         [&] { buttonRecorder->setEnabled(true); },
          {"panel.down", "panel.up", "panel.click"}},
         {"button blocks no raycasts",
          [&] { button->addComponent<CanvasGroup>()->setBlocksRaycasts(false); },
          [&] { destroyImmediate(button->getComponent<CanvasGroup>()); },
          {"panel.down", "panel.up", "panel.click"}},
-        {"label hit but not a raycast target", [&] {
+        {"label hit but not a raycast target",
+         [&] {
              label->getComponent<Image>()->raycastTarget = false;
              button->getComponent<Image>()->raycastTarget = false;
          },

@@ -7,12 +7,12 @@
 
 #include "../platform/TempFolder.h"
 
-#include <fstream>
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIDrawList.h"
+#include <fstream>
 
 #include <cmath>
 
@@ -81,9 +81,12 @@ TEST_F(Graphics, FilledImagesCoverTheirShareOfTheRectangle)
         if (c.area > 0.0f) {
             bool covered = false;
             for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
-                Vector2 a(mesh.vertices[mesh.indices[i]].position), b(mesh.vertices[mesh.indices[i + 1]].position),
+                Vector2 a(mesh.vertices[mesh.indices[i]].position),
+                    b(mesh.vertices[mesh.indices[i + 1]].position),
                     d(mesh.vertices[mesh.indices[i + 2]].position);
-                auto side = [](Vector2 p, Vector2 q, Vector2 x) { return (q.x - p.x) * (x.y - p.y) - (q.y - p.y) * (x.x - p.x); };
+                auto side = [](Vector2 p, Vector2 q, Vector2 x) {
+                    return (q.x - p.x) * (x.y - p.y) - (q.y - p.y) * (x.x - p.x);
+                };
                 float s1 = side(a, b, c.inside), s2 = side(b, d, c.inside), s3 = side(d, a, c.inside);
                 covered = covered || (s1 >= 0 && s2 >= 0 && s3 >= 0) || (s1 <= 0 && s2 <= 0 && s3 <= 0);
             }
@@ -96,7 +99,8 @@ TEST_F(Graphics, ImagesAndTextsOfACanvasShareOneBatch)
 {
     Object* canvas = makeCanvas();
     for (int i = 0; i < 20; ++i) {
-        Object* button = makeRect(canvas, "button" + std::to_string(i), Vector2(100.0f, 40.0f), Vector2(0.0f, i * 10.0f));
+        Object* button =
+            makeRect(canvas, "button" + std::to_string(i), Vector2(100.0f, 40.0f), Vector2(0.0f, i * 10.0f));
         button->addComponent<Image>();
         Object* label = makeRect(button, "label", Vector2(100.0f, 40.0f));
         label->addComponent<Text>()->setText("Go");
@@ -188,9 +192,10 @@ TEST_F(Graphics, SpritesLoadByNameWithTheirSlicing)
     std::filesystem::create_directories(folder.path() + "/ui");
     Texture2D picture(8, 4);
     std::vector<uint8_t> png = picture.encodeToPng();
-    std::ofstream(folder.path() + "/ui/pill.png", std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
-                                                                          static_cast<std::streamsize>(png.size()));
-    std::ofstream(folder.path() + "/ui/pill.sprite.json") << R"({"texture": "ui/pill", "border": [3, 1, 3, 1]})";
+    std::ofstream(folder.path() + "/ui/pill.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    std::ofstream(folder.path() + "/ui/pill.sprite.json")
+        << R"({"texture": "ui/pill", "border": [3, 1, 3, 1]})";
     Resources::setFolder(folder.path());
     Sprite* sliced = Resources::load<Sprite>("ui/pill");
     ASSERT_NE(sliced, nullptr);

@@ -66,7 +66,8 @@ TEST_F(Layouts, ColumnPlacesChildrenByAlignmentAndForcedExpansion)
         }
         layout();
         for (int i = 0; i < 3; ++i) {
-            EXPECT_NEAR(insetFromTop(items[i]), c.insets[i], 1e-3f) << "case " << static_cast<int>(c.alignment);
+            EXPECT_NEAR(insetFromTop(items[i]), c.insets[i], 1e-3f)
+                << "case " << static_cast<int>(c.alignment);
             EXPECT_NEAR(inParent(items[i]).height, c.height, 1e-3f);
             EXPECT_EQ(inParent(items[i]).width, 200.0f); // force-expanded across
         }

@@ -115,8 +115,8 @@ TEST_F(UIPixels, SlicedBordersKeepTheirSizeAndLabelsStaySharpWhenScaled)
     EXPECT_EQ(small.at(141, 100), Color32(255, 0, 0, 255));
     EXPECT_EQ(small.at(143, 100), Color32(255, 0, 0, 255));
     EXPECT_EQ(small.at(150, 100), Color32(255, 255, 255, 255)); // the stretched middle, away from the label
-    EXPECT_EQ(small.at(139, 100), Color32(0, 0, 0, 255)); // the clear colour around it
-    Measure s = measure(small, 170, 86, 230, 114); // the label's middle
+    EXPECT_EQ(small.at(139, 100), Color32(0, 0, 0, 255));       // the clear colour around it
+    Measure s = measure(small, 170, 86, 230, 114);              // the label's middle
 
     Frame big = draw(2.0f);
     // Twice the size: 80..320 by 40..160, and a frame of 8 pixels.

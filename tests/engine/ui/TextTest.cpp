@@ -17,7 +17,10 @@ protected:
         s.fontSize = size;
         return s;
     }
-    float width(std::u32string_view text, float size = 20.0f) { return preferredTextWidth(text, settings(size)); }
+    float width(std::u32string_view text, float size = 20.0f)
+    {
+        return preferredTextWidth(text, settings(size));
+    }
 
     /// The shown lines as text, an ellipsis written as "~".
     static std::vector<std::u32string> lines(std::u32string_view text, const TextLayout& l)
@@ -101,7 +104,9 @@ TEST_F(Texts, AlignmentPlacesLinesInTheRectangle)
         int row;    // 0 top edge, 1 centred, 2 bottom edge
     };
     const Case cases[] = {
-        {TextAnchor::UpperLeft, 0.0f, 0}, {TextAnchor::MiddleCenter, 0.5f, 1}, {TextAnchor::LowerRight, 1.0f, 2},
+        {TextAnchor::UpperLeft, 0.0f, 0},
+        {TextAnchor::MiddleCenter, 0.5f, 1},
+        {TextAnchor::LowerRight, 1.0f, 2},
     };
     for (const Case& c : cases) {
         TextSettings s = settings();
@@ -110,7 +115,9 @@ TEST_F(Texts, AlignmentPlacesLinesInTheRectangle)
         ASSERT_EQ(l.lines.size(), 1u);
         const auto& line = l.lines[0];
         EXPECT_NEAR(l.caretX[0], r.xMin() + (r.width - line.width) * c.left, 1e-3f);
-        float expectedTop = c.row == 0 ? r.yMax() : c.row == 1 ? (r.yMax() + r.yMin() + l.extents.y) * 0.5f : r.yMin() + l.extents.y;
+        float expectedTop = c.row == 0   ? r.yMax()
+                            : c.row == 1 ? (r.yMax() + r.yMin() + l.extents.y) * 0.5f
+                                         : r.yMin() + l.extents.y;
         EXPECT_NEAR(line.top, expectedTop, 1e-3f);
     }
 }

@@ -22,11 +22,14 @@ void Renderer::Device::initUI()
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiEbo);
     auto stride = static_cast<GLsizei>(sizeof(UIDrawVertex));
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UIDrawVertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(UIDrawVertex, position)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UIDrawVertex, uv)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(UIDrawVertex, uv)));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(UIDrawVertex, color)));
+    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<void*>(offsetof(UIDrawVertex, color)));
 }
 
 void Renderer::Device::drawUI(const Camera* camera, const Matrix4x4& viewProj, const Rect& viewport)
@@ -45,7 +48,8 @@ void Renderer::Device::drawUI(const Camera* camera, const Matrix4x4& viewProj, c
                 continue;
             }
             Vector2 ndc(c.x / c.w, c.y / c.w);
-            Vector2 p(viewport.x + (ndc.x * 0.5f + 0.5f) * viewport.width, viewport.y + (ndc.y * 0.5f + 0.5f) * viewport.height);
+            Vector2 p(viewport.x + (ndc.x * 0.5f + 0.5f) * viewport.width,
+                      viewport.y + (ndc.y * 0.5f + 0.5f) * viewport.height);
             min = glm::min(min, p);
             max = glm::max(max, p);
         }
@@ -56,12 +60,12 @@ void Renderer::Device::drawUI(const Camera* camera, const Matrix4x4& viewProj, c
         glScissor(x, y, std::max(0, x1 - x), std::max(0, y1 - y));
     };
     auto fullScissor = [&]() {
-        glScissor(static_cast<GLint>(viewport.x), static_cast<GLint>(viewport.y), static_cast<GLsizei>(viewport.width),
-                  static_cast<GLsizei>(viewport.height));
+        glScissor(static_cast<GLint>(viewport.x), static_cast<GLint>(viewport.y),
+                  static_cast<GLsizei>(viewport.width), static_cast<GLsizei>(viewport.height));
     };
 
-    glViewport(static_cast<GLint>(viewport.x), static_cast<GLint>(viewport.y), static_cast<GLsizei>(viewport.width),
-               static_cast<GLsizei>(viewport.height));
+    glViewport(static_cast<GLint>(viewport.x), static_cast<GLint>(viewport.y),
+               static_cast<GLsizei>(viewport.width), static_cast<GLsizei>(viewport.height));
     glEnable(GL_SCISSOR_TEST);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
@@ -80,11 +84,11 @@ void Renderer::Device::drawUI(const Camera* camera, const Matrix4x4& viewProj, c
             continue;
         }
         glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(canvas.vertices.size_bytes()), canvas.vertices.data(),
-                     GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(canvas.vertices.size_bytes()),
+                     canvas.vertices.data(), GL_STREAM_DRAW);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiEbo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(canvas.indices.size_bytes()), canvas.indices.data(),
-                     GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(canvas.indices.size_bytes()),
+                     canvas.indices.data(), GL_STREAM_DRAW);
         for (const UIDrawBatch& b : canvas.batches) {
             if (b.indexCount == 0 || !(mask & (1u << static_cast<unsigned>(b.layer & 31)))) {
                 continue;
@@ -96,8 +100,9 @@ void Renderer::Device::drawUI(const Camera* camera, const Matrix4x4& viewProj, c
             } else {
                 fullScissor();
             }
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
-                           reinterpret_cast<void*>(static_cast<std::size_t>(b.firstIndex) * sizeof(uint32_t)));
+            glDrawElements(
+                GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
+                reinterpret_cast<void*>(static_cast<std::size_t>(b.firstIndex) * sizeof(uint32_t)));
             stats->drawCalls += 1;
             stats->triangles += static_cast<int>(b.indexCount / 3);
         }
