@@ -18,7 +18,8 @@ REGISTER_ENUM(engine::Image::FillMethod, {"Horizontal", 0}, {"Vertical", 1}, {"R
 void Image::reflect(engine::Type<Image>& type)
 {
     type.base<Graphic>()
-        .property("sprite", &Image::spriteRef, &Image::setSpriteRef)
+        // A field, so that copies of templates keep it; code sets it through setSprite.
+        .field("sprite", &Image::sprite_)
         .property("type", &Image::type, &Image::setType)
         .property("fillMethod", &Image::fillMethod, &Image::setFillMethod)
         .property("fillOrigin", &Image::fillOrigin, &Image::setFillOrigin)
@@ -120,11 +121,6 @@ void Image::setSprite(Sprite* sprite)
         setVerticesDirty();
         setLayoutDirty();
     }
-}
-
-void Image::setSpriteRef(Ref<Sprite> sprite)
-{
-    setSprite(sprite.get());
 }
 
 Texture* Image::mainTexture() const

@@ -74,9 +74,6 @@ protected:
 private:
     /// Canvas units per sprite pixel.
     float unitsPerPixel() const;
-    // Scene data writes references as handles.
-    Ref<Sprite> spriteRef() const { return sprite_; }
-    void setSpriteRef(Ref<Sprite> sprite);
 
     Ref<Sprite> sprite_;
     Type type_ = Type::Simple;

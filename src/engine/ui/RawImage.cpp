@@ -11,7 +11,8 @@ REGISTER_TYPE(engine::RawImage);
 void RawImage::reflect(Type<RawImage>& type)
 {
     type.base<Graphic>()
-        .property("texture", &RawImage::textureRef, &RawImage::setTextureRef)
+        // A field, so that copies of templates keep it; code sets it through setTexture.
+        .field("texture", &RawImage::texture_)
         .property("uvRect", &RawImage::uvRectValues, &RawImage::setUVRectValues);
 }
 
@@ -23,11 +24,6 @@ Texture* RawImage::texture() const
 Texture* RawImage::mainTexture() const
 {
     return texture_.get();
-}
-
-void RawImage::setTextureRef(Ref<Texture> texture)
-{
-    setTexture(texture.get());
 }
 
 void RawImage::setTexture(Texture* texture)

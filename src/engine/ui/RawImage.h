@@ -36,9 +36,7 @@ protected:
     void populateMesh(UIMesh& mesh, float pixelsPerUnit) override;
 
 private:
-    // Scene data writes references as handles, the rectangle as [x, y, width, height].
-    Ref<Texture> textureRef() const { return texture_; }
-    void setTextureRef(Ref<Texture> texture);
+    // Scene data writes the rectangle as [x, y, width, height].
     Vector4 uvRectValues() const { return Vector4(uvRect_.x, uvRect_.y, uvRect_.width, uvRect_.height); }
     void setUVRectValues(Vector4 v) { setUVRect(Rect{v.x, v.y, v.z, v.w}); }
 

@@ -23,7 +23,9 @@ void Toggle::reflect(Type<Toggle>& type)
         .field("toggleTransition", &Toggle::toggleTransition)
         .field("onValueChanged", &Toggle::onValueChanged)
         .property("isOn", &Toggle::isOn, &Toggle::setIsOnWithoutNotify)
-        .property("group", &Toggle::groupRef, &Toggle::setGroupRef)
+        // A field, so that copies of templates keep it (pointed into the copy); the toggle joins it
+        // when enabled, and code changes it through setGroup.
+        .field("group", &Toggle::group_)
         .method("setIsOn", &Toggle::setIsOn)
         .method("setIsOnWithoutNotify", &Toggle::setIsOnWithoutNotify);
 }

@@ -40,9 +40,6 @@ private:
     void set(bool on, bool notify);
     void showMark(bool instant);
     bool inLiveGroup() const;
-    // Scene data writes references as handles.
-    Ref<ToggleGroup> groupRef() const { return group_; }
-    void setGroupRef(Ref<ToggleGroup> group) { setGroup(group.get()); }
 
     bool isOn_ = false;
     Ref<ToggleGroup> group_;

@@ -2,6 +2,9 @@
 
 #include "engine/core/Type.h"
 #include "engine/platform/Input.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
+#include "engine/scene/Instantiate.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
@@ -351,4 +354,45 @@ TEST_F(Controls, ScrollRectsDragGlideAndStayOverTheirViewport)
     w.step(600);
     EXPECT_EQ(scroll->velocity(), Vector2(0.0f));
     EXPECT_GE(rt(content).anchoredPosition().y, -1e-3f);
+}
+
+TEST_F(Controls, CopiesOfATemplateKeepTheirWiringPointedIntoTheCopy)
+{
+    // A row template: a toggle in the row's own group, its mark, a sprite, and a button that sets
+    // the row's label.
+    Object* row = makeRect(canvas, "row", Vector2(400, 80), Vector2(0, 0));
+    row->setActive(false);
+    auto* group = row->addComponent<ToggleGroup>();
+    group->allowSwitchOff = true;
+    Object* box = makeRect(row, "box", Vector2(60, 60), Vector2(-150, 0));
+    auto* sprite = new Sprite(new Texture2D(4, 4), Rect{0, 0, 4, 4});
+    box->addComponent<Image>()->setSprite(sprite);
+    auto* toggle = box->addComponent<Toggle>();
+    toggle->setGroup(group);
+    Object* mark = makeRect(box, "mark", Vector2(40, 40));
+    toggle->graphic = mark->addComponent<Image>();
+    Object* label = makeRect(row, "label", Vector2(200, 60), Vector2(50, 0));
+    label->addComponent<Text>()->setText("Row");
+    auto* button = control<Button>("rename", Vector2(80, 60), Vector2(160, 0));
+    button->object().setParent(row, false);
+    button->onClick.persistentCalls.push_back(
+        PersistentCall{label->getComponent<Text>(), "setText", "\"Renamed\""});
+
+    Object* copy = instantiate(*row, canvas);
+    copy->setActive(true);
+    w.step();
+    auto* copiedToggle = copy->find("box")->getComponent<Toggle>();
+    EXPECT_EQ(copiedToggle->group(), copy->getComponent<ToggleGroup>());
+    EXPECT_EQ(copiedToggle->graphic.get(), copy->find("box/mark")->getComponent<Image>());
+    EXPECT_EQ(copy->find("box")->getComponent<Image>()->sprite(), sprite);
+    EXPECT_EQ(copy->find("label")->getComponent<Text>()->text(), "Row");
+    EXPECT_EQ(rt(copy->find("label")).anchoredPosition(), Vector2(50, 0));
+
+    tap(screen({160, 0}));
+    EXPECT_EQ(copy->find("label")->getComponent<Text>()->text(), "Renamed");
+    EXPECT_EQ(label->getComponent<Text>()->text(), "Row");
+    tap(screen({-150, 0}));
+    EXPECT_TRUE(copiedToggle->isOn());
+    destroyImmediate(sprite->texture());
+    destroyImmediate(sprite);
 }
