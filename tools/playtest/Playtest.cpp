@@ -10,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/core/World.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Input.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Resources.h"
@@ -628,6 +629,7 @@ Playtest::Answer Playtest::stats()
     World& world = runtime_.world();
     const Renderer* renderer = world.findService<Renderer>();
     int64_t drawCalls = renderer ? static_cast<int64_t>(renderer->stats().drawCalls) : 0;
+    const PhysicsWorld* physicsWorld = world.findService<PhysicsWorld>();
     Answer out = {{"frames", samples_.size()},
                 {"frame", percentiles(frame)},
                 {"scripts", percentiles(scripts)},
@@ -636,7 +638,7 @@ Playtest::Answer Playtest::stats()
                 {"drawCalls", drawCalls},
                 {"allocationsPerFrame", samples_.empty() ? 0.0 : static_cast<double>(allocations) / samples_.size()},
                 {"entities", world.objectCount()},
-                {"bodies", 0},
+                {"bodies", physicsWorld ? physicsWorld->bodyCount() : 0},
                 {"routines", world.routines().count()},
                 {"rssMb", std::round(rssMb() * 10.0) / 10.0}};
     samples_.clear();

@@ -41,6 +41,23 @@ concept ColorLike = requires(T c) {
 nlohmann::json describeInstance(const Instance* instance);
 /// Reads and writes a record (a registered plain class) field by field.
 nlohmann::json encodeRecord(const TypeInfo& type, const void* record);
+/// Copies a record's fields one by one, references with `remap`.
+void copyRecordRefs(const TypeInfo& type, void* to, const void* from, const RefRemap& remap);
+
+/// A plain class that may be a registered record holding references (a list of such records is a
+/// scene's data too): not a string, a maths value, a colour or a reference.
+template <class T>
+concept RecordLike = std::is_class_v<T> && std::is_copy_assignable_v<T> && !std::is_same_v<T, std::string> &&
+                     !std::is_same_v<T, Vector2> && !std::is_same_v<T, Vector3> && !std::is_same_v<T, Vector4> &&
+                     !std::is_same_v<T, Vector2Int> && !std::is_same_v<T, Vector3Int> &&
+                     !std::is_same_v<T, Quaternion> && !std::is_same_v<T, Matrix4x4> && !ColorLike<T> &&
+                     !IsVector<T>::value && !IsRef<T>::value;
+
+template <class T>
+struct IsRecordVector : std::false_type {};
+template <class T, class A>
+    requires RecordLike<T>
+struct IsRecordVector<std::vector<T, A>> : std::true_type {};
 bool decodeRecord(const TypeInfo& type, const nlohmann::json& j, void* record, RefResolver& refs);
 std::string enumText(const TypeInfo& type, int64_t value);
 std::optional<int64_t> enumFromText(const TypeInfo& type, std::string_view text);
@@ -280,6 +297,18 @@ void copyValue(T& to, const T& from, const RefRemap& remap)
             typename detail::IsVector<T>::Element mapped;
             copyValue(mapped, e, remap);
             to.push_back(mapped);
+        }
+    } else if constexpr (detail::IsRecordVector<T>::value) {
+        to = from;
+        for (std::size_t i = 0; i < to.size(); ++i) {
+            copyValue(to[i], from[i], remap);
+        }
+    } else if constexpr (detail::RecordLike<T>) {
+        to = from;
+        // Looked up once a class: records register before anything is copied.
+        static const TypeInfo* record = TypeRegistry::of<T>();
+        if (record) {
+            detail::copyRecordRefs(*record, &to, &from, remap);
         }
     } else {
         to = from;

@@ -131,12 +131,12 @@ nlohmann::json toJsonValue(const R& r)
     return Codec<std::remove_cvref_t<R>>::encode(r);
 }
 
-template <class R, class... Args, std::size_t... I, class Call>
-bool callWithValues(std::span<const Value> args, Value* result, Routine* routine, Call&& call,
-                    std::index_sequence<I...>)
+// Calls with the converted arguments, when every one converted; a returned routine goes to
+// `routine`, any other result to `store`.
+template <class R, class... Args, std::size_t... I, class Call, class Store>
+bool callHeld(std::tuple<std::optional<typename Param<Args>::Held>...>& held, Routine* routine, Call&& call,
+              Store&& store, std::index_sequence<I...>)
 {
-    [[maybe_unused]] auto argAt = [&](std::size_t i) { return i < args.size() ? &args[i] : nullptr; };
-    std::tuple<std::optional<typename Param<Args>::Held>...> held{Param<Args>::fromValue(argAt(I))...};
     if (!(std::get<I>(held).has_value() && ...)) {
         return false;
     }
@@ -148,17 +148,27 @@ bool callWithValues(std::span<const Value> args, Value* result, Routine* routine
     } else if constexpr (std::is_void_v<R>) {
         call(Param<Args>::pass(*std::get<I>(held))...);
     } else {
-        auto&& r = call(Param<Args>::pass(*std::get<I>(held))...);
-        if (result) {
-            *result = toValue(r);
-        }
+        store(call(Param<Args>::pass(*std::get<I>(held))...));
     }
     return true;
 }
 
 template <class R, class... Args, std::size_t... I, class Call>
+bool callWithValues(std::span<const Value> args, Value* result, Routine* routine, Call&& call,
+                    std::index_sequence<I...> seq)
+{
+    [[maybe_unused]] auto argAt = [&](std::size_t i) { return i < args.size() ? &args[i] : nullptr; };
+    std::tuple<std::optional<typename Param<Args>::Held>...> held{Param<Args>::fromValue(argAt(I))...};
+    return callHeld<R, Args...>(held, routine, call, [result](auto&& r) {
+        if (result) {
+            *result = toValue(r);
+        }
+    }, seq);
+}
+
+template <class R, class... Args, std::size_t... I, class Call>
 bool callWithJson(const nlohmann::json* arg, RefResolver& refs, nlohmann::json* result, Routine* routine,
-                  Call&& call, std::index_sequence<I...>)
+                  Call&& call, std::index_sequence<I...> seq)
 {
     constexpr std::size_t n = sizeof...(Args);
     // One parameter takes the argument itself; several take the elements of an array.
@@ -173,23 +183,11 @@ bool callWithJson(const nlohmann::json* arg, RefResolver& refs, nlohmann::json* 
         }
     };
     std::tuple<std::optional<typename Param<Args>::Held>...> held{Param<Args>::fromJson(argAt(I), refs)...};
-    if (!(std::get<I>(held).has_value() && ...)) {
-        return false;
-    }
-    if constexpr (std::is_same_v<R, Routine>) {
-        Routine r = call(Param<Args>::pass(*std::get<I>(held))...);
-        if (routine) {
-            *routine = std::move(r);
-        }
-    } else if constexpr (std::is_void_v<R>) {
-        call(Param<Args>::pass(*std::get<I>(held))...);
-    } else {
-        auto&& r = call(Param<Args>::pass(*std::get<I>(held))...);
+    return callHeld<R, Args...>(held, routine, call, [result](auto&& r) {
         if (result) {
             *result = toJsonValue(r);
         }
-    }
-    return true;
+    }, seq);
 }
 
 template <class R, class... Args, class Call>

@@ -418,6 +418,15 @@ nlohmann::json encodeRecord(const TypeInfo& type, const void* record)
     return out;
 }
 
+void copyRecordRefs(const TypeInfo& type, void* to, const void* from, const RefRemap& remap)
+{
+    for (const FieldInfo* f : type.allFields()) {
+        if (f->copy) {
+            f->copy(to, from, remap);
+        }
+    }
+}
+
 bool decodeRecord(const TypeInfo& type, const nlohmann::json& j, void* record, RefResolver& refs)
 {
     if (!j.is_object()) {

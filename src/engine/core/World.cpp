@@ -362,15 +362,30 @@ void World::runPendingStarts()
 void World::runHooks(FramePhase phase)
 {
     Stopwatch watch{timings_.phase[static_cast<int>(phase)]};
+    ++hooksRunning_;
     for (std::size_t i = 0; i < hooks_.size(); ++i) {
         if (hooks_[i].phase == phase) {
             hooks_[i].hook();
+        }
+    }
+    --hooksRunning_;
+    if (hooksRunning_ == 0 && !addedHooks_.empty()) {
+        std::vector<HookEntry> added = std::move(addedHooks_);
+        addedHooks_.clear();
+        for (HookEntry& e : added) {
+            addHook(e.phase, std::move(e.hook), e.order);
         }
     }
 }
 
 void World::addHook(FramePhase phase, Hook hook, int order)
 {
+    // A hook may add hooks (a module's service made on first use). The list must not move while one
+    // of its hooks runs, so those join once the running phase is through.
+    if (hooksRunning_ > 0) {
+        addedHooks_.push_back(HookEntry{phase, order, std::move(hook)});
+        return;
+    }
     auto at = std::find_if(hooks_.begin(), hooks_.end(),
                            [&](const HookEntry& e) { return e.phase == phase ? e.order > order : false; });
     hooks_.insert(at, HookEntry{phase, order, std::move(hook)});

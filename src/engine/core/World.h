@@ -169,6 +169,8 @@ private:
         Hook hook;
     };
     std::vector<HookEntry> hooks_;
+    std::vector<HookEntry> addedHooks_; ///< added while hooks ran; they join when the phase is through
+    int hooksRunning_ = 0;
     std::unique_ptr<std::vector<DelayedCall>> delayed_;
     std::unique_ptr<std::vector<Pending>> destroyQueue_;
     struct Service {

@@ -2,6 +2,8 @@
 
 #include "engine/render/Mesh.h"
 
+#include <utility>
+
 namespace engine {
 
 void MeshBuilder::polygon(std::span<const Vector3> ring, Color32 color, bool flip)
@@ -41,6 +43,33 @@ void MeshBuilder::polygon(std::span<const Vector3> ring, Color32 color, bool fli
             indices_.insert(indices_.end(), {base, base + i, base + i + 1});
         }
     }
+}
+
+uint32_t MeshBuilder::vertex(const Vector3& position, const Vector3& normal, Color32 color)
+{
+    Vector3 n = math::normalizeSafe(normal);
+    Vector3 a = glm::abs(n);
+    positions_.push_back(position);
+    normals_.push_back(n);
+    colors_.push_back(color);
+    if (a.y >= a.x && a.y >= a.z) {
+        uv_.emplace_back(position.x, position.z);
+    } else if (a.x >= a.z) {
+        uv_.emplace_back(position.z, position.y);
+    } else {
+        uv_.emplace_back(position.x, position.y);
+    }
+    return static_cast<uint32_t>(positions_.size() - 1);
+}
+
+void MeshBuilder::triangle(uint32_t a, uint32_t b, uint32_t c)
+{
+    Vector3 facing = math::cross(positions_[b] - positions_[a], positions_[c] - positions_[a]);
+    Vector3 normal = normals_[a] + normals_[b] + normals_[c];
+    if (math::dot(facing, normal) < 0.0f) {
+        std::swap(b, c);
+    }
+    indices_.insert(indices_.end(), {a, b, c});
 }
 
 void MeshBuilder::face(std::span<const Vector3> ring, Color32 color, const Vector3& inside)

@@ -12,10 +12,16 @@ namespace engine {
 
 class Mesh;
 
-/// Collects flat-shaded faces (each its own vertices, its own normal and colour) and writes them
-/// into a mesh. UVs are projected from the face normal's main axis, one unit a metre.
+/// Collects flat-shaded faces (each its own vertices, its own normal and colour) and smooth surfaces
+/// (vertices shared between triangles, each with its own normal) and writes them into a mesh. UVs
+/// are projected from the normal's main axis, one unit a metre.
 class MeshBuilder {
 public:
+    /// A vertex of a smooth surface; its index for `triangle`.
+    uint32_t vertex(const Vector3& position, const Vector3& normal, Color32 color);
+    /// A triangle of three vertices, turned so that its front faces the way their normals do.
+    void triangle(uint32_t a, uint32_t b, uint32_t c);
+
     /// A convex polygon, turned so its front faces away from `inside` (a point within the solid).
     void face(std::span<const Vector3> ring, Color32 color, const Vector3& inside);
     void face(std::initializer_list<Vector3> ring, Color32 color, const Vector3& inside)

@@ -197,3 +197,28 @@ TEST_F(Lifecycle, ComponentLookupRespectsActivity)
     EXPECT_EQ(off->getComponentInParent<Spy>(true), hidden);
     EXPECT_EQ(Object::findObjectOfType<Spy>(), nullptr);
 }
+
+TEST_F(Lifecycle, HooksAddedWhileAPhaseRunsStartWithTheirPhasesNextRun)
+{
+    // A module made on first use adds its hooks from inside another module's hook (a scene that an
+    // Update hook finishes loading enables a component whose service is new).
+    std::vector<std::string> calls;
+    bool added = false;
+    t.world.addHook(FramePhase::Update, [&] {
+        calls.push_back("update");
+        if (!added) {
+            added = true;
+            for (int i = 0; i < 16; ++i) {
+                t.world.addHook(FramePhase::Update, [&] { calls.push_back("late update"); }, 10);
+            }
+            t.world.addHook(FramePhase::Animation, [&] { calls.push_back("animation"); });
+        }
+    });
+    t.step();
+    EXPECT_EQ(calls, (std::vector<std::string>{"update", "animation"}));
+    calls.clear();
+    t.step();
+    EXPECT_EQ(calls.size(), 18u);
+    EXPECT_EQ(calls.front(), "update");
+    EXPECT_EQ(calls.back(), "animation");
+}

@@ -5,37 +5,11 @@
 
 #include "engine/core/Type.h"
 
+#include "../../support/AllocationCounter.h"
+
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 
-namespace {
-std::atomic<uint64_t> gAllocations{0};
-}
-
-void* operator new(std::size_t size)
-{
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept
-{
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-
-// These pair with the operator new above, which takes its memory from malloc.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 using namespace engine;
 
@@ -73,8 +47,8 @@ TEST(SteadyState, AFrameAllocatesNothing)
     }
     t.step(120); // lists and pools grow to their working size
     root->broadcastMessage("onTick", 2);
-    uint64_t before = gAllocations.load();
+    uint64_t before = testing_support::allocationCount();
     t.step(600);
     root->broadcastMessage("onTick", 2);
-    EXPECT_EQ(gAllocations.load() - before, 0u);
+    EXPECT_EQ(testing_support::allocationCount() - before, 0u);
 }

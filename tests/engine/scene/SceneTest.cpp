@@ -45,9 +45,25 @@ protected:
     void awake() override { awoken = true; }
 };
 
+// A record that holds a reference, kept in a list and on its own (a ragdoll's muscles, say).
+struct Hold {
+    Ref<Object> what;
+    float grip = 0.0f;
+    static void reflect(Type<Hold>& type) { type.field("what", &Hold::what).field("grip", &Hold::grip); }
+};
+
+class Keeper : public Script {
+public:
+    std::vector<Hold> holds;
+    Hold main;
+    static void reflect(Type<Keeper>& type) { type.field("holds", &Keeper::holds).field("main", &Keeper::main); }
+};
+
 } // namespace
 
 REGISTER_TYPE(Lamp);
+REGISTER_TYPE(Hold);
+REGISTER_TYPE(Keeper);
 REGISTER_TYPE(Spy);
 
 class Scenes : public ::testing::Test {
@@ -203,6 +219,25 @@ TEST_F(Scenes, CopiesAreNamedCloneAndTheirInnerReferencesFollowTheCopy)
     EXPECT_FLOAT_EQ(lamp->period, 2.5f);
     EXPECT_TRUE(lamp->awoken);
     EXPECT_FALSE(copy->find("child")->activeSelf());
+}
+
+TEST_F(Scenes, ReferencesInRecordsFollowTheCopyToo)
+{
+    Object* root = Object::create("root");
+    Object* child = Object::create("child", root);
+    Object* outside = Object::create("outside");
+    auto* keeper = root->addComponent<Keeper>();
+    keeper->holds = {Hold{child, 0.5f}, Hold{outside, 0.25f}};
+    keeper->main = Hold{child, 2.0f};
+    Object* copy = instantiate(*root);
+    auto* copied = copy->getComponent<Keeper>();
+    ASSERT_EQ(copied->holds.size(), 2u);
+    EXPECT_EQ(copied->holds[0].what.get(), copy->find("child"));
+    EXPECT_FLOAT_EQ(copied->holds[0].grip, 0.5f);
+    EXPECT_EQ(copied->holds[1].what.get(), outside);
+    EXPECT_EQ(copied->main.what.get(), copy->find("child"));
+    EXPECT_FLOAT_EQ(copied->main.grip, 2.0f);
+    EXPECT_EQ(keeper->holds[0].what.get(), child) << "the original keeps its own";
 }
 
 TEST_F(Scenes, ACopyOfAnInactiveTemplateRunsNoCreationUntilActivated)

@@ -1,0 +1,416 @@
+#include "engine/physics/RigidBody.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Type.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/internal/BulletMath.h"
+#include "engine/physics/internal/Simulation.h"
+
+#include <algorithm>
+#include <cmath>
+
+REGISTER_ENUM(engine::ForceMode, {"Force", 0}, {"Acceleration", 1}, {"Impulse", 2}, {"VelocityChange", 3});
+REGISTER_FLAGS(engine::RigidbodyConstraints, {"None", 0}, {"FreezePositionX", 2}, {"FreezePositionY", 4},
+               {"FreezePositionZ", 8}, {"FreezeRotationX", 16}, {"FreezeRotationY", 32},
+               {"FreezeRotationZ", 64}, {"FreezePosition", 14}, {"FreezeRotation", 112}, {"FreezeAll", 126});
+REGISTER_TYPE(engine::RigidBody);
+
+namespace engine {
+namespace {
+
+using physics::fromBt;
+using physics::toBt;
+
+/// The lightest a body may be, kilograms: Bullet divides by the mass.
+constexpr float kMinMass = 1e-6f;
+
+// Torque that gives the angular acceleration `alpha` (radians per second squared).
+btVector3 torqueFor(const btRigidBody& o, const btVector3& alpha)
+{
+    const btMatrix3x3& r = o.getCenterOfMassTransform().getBasis();
+    btVector3 inv = o.getInvInertiaDiagLocal();
+    btVector3 inertia(inv.x() > 0 ? 1 / inv.x() : 0, inv.y() > 0 ? 1 / inv.y() : 0,
+                      inv.z() > 0 ? 1 / inv.z() : 0);
+    return r * (inertia * (r.transpose() * alpha));
+}
+
+} // namespace
+
+RigidBody::RigidBody() : serial_(physics::nextSerial()) {}
+
+RigidBody::~RigidBody()
+{
+    if (world_) {
+        world_->simulation().remove(*this);
+    }
+}
+
+void RigidBody::reflect(Type<RigidBody>& type)
+{
+    type.property("mass", &RigidBody::mass, &RigidBody::setMass)
+        .property("drag", &RigidBody::drag, &RigidBody::setDrag)
+        .property("angularDrag", &RigidBody::angularDrag, &RigidBody::setAngularDrag)
+        .property("useGravity", &RigidBody::useGravity, &RigidBody::setUseGravity)
+        .property("isKinematic", &RigidBody::isKinematic, &RigidBody::setKinematic)
+        .property("constraints", &RigidBody::constraintFlags, &RigidBody::setConstraintFlags)
+        .property("maxAngularVelocity", &RigidBody::maxAngularVelocity, &RigidBody::setMaxAngularVelocity)
+        .property("velocity", &RigidBody::velocity, &RigidBody::setVelocity)
+        .property("angularVelocity", &RigidBody::angularVelocity, &RigidBody::setAngularVelocity)
+        .property("centerOfMass", &RigidBody::centerOfMass, &RigidBody::setCenterOfMass)
+        .property("worldCenterOfMass", &RigidBody::worldCenterOfMass)
+        .property("sleepThreshold", &RigidBody::sleepThreshold, &RigidBody::setSleepThreshold)
+        .property("isSleeping", &RigidBody::isSleeping);
+}
+
+void RigidBody::onEnable()
+{
+    world_ = &PhysicsWorld::current();
+    world_->simulation().add(*this);
+}
+
+void RigidBody::onDisable()
+{
+    if (PhysicsWorld* w = world_) {
+        w->simulation().remove(*this);
+        world_ = nullptr;
+    }
+}
+
+void RigidBody::setMass(float kilograms)
+{
+    if (!(kilograms > 0.0f)) {
+        Log::error("mass must be above 0  mass=" + std::to_string(kilograms), this);
+        return;
+    }
+    mass_ = std::max(kilograms, kMinMass);
+    if (world_) {
+        world_->simulation().massChanged(*this);
+    }
+}
+
+void RigidBody::setDrag(float perSecond)
+{
+    drag_ = std::max(perSecond, 0.0f);
+}
+
+void RigidBody::setAngularDrag(float perSecond)
+{
+    angularDrag_ = std::max(perSecond, 0.0f);
+}
+
+void RigidBody::setUseGravity(bool on)
+{
+    useGravity_ = on;
+    if (world_) {
+        world_->simulation().bodySettingsChanged(*this);
+    }
+}
+
+void RigidBody::setKinematic(bool on)
+{
+    if (isKinematic_ == on) {
+        return;
+    }
+    isKinematic_ = on;
+    if (world_) {
+        world_->simulation().bodySettingsChanged(*this);
+    }
+}
+
+void RigidBody::setConstraints(int flags)
+{
+    constraints_ = flags & kFreezeAll;
+    if (world_) {
+        world_->simulation().bodySettingsChanged(*this);
+    }
+}
+
+void RigidBody::setMaxAngularVelocity(float radiansPerSecond)
+{
+    maxAngularVelocity_ = std::max(radiansPerSecond, 0.0f);
+}
+
+Vector3 RigidBody::velocity() const
+{
+    btRigidBody* o = world_ ? world_->simulation().bulletBody(*this) : nullptr;
+    return o ? fromBt(o->getLinearVelocity()) : velocity_;
+}
+
+void RigidBody::setVelocity(const Vector3& v)
+{
+    velocity_ = v;
+    if (btRigidBody* o = world_ ? world_->simulation().bulletBody(*this) : nullptr; o && !isKinematic_) {
+        o->setLinearVelocity(toBt(v));
+        o->activate(true);
+    }
+}
+
+Vector3 RigidBody::angularVelocity() const
+{
+    btRigidBody* o = world_ ? world_->simulation().bulletBody(*this) : nullptr;
+    return o ? fromBt(o->getAngularVelocity()) : angularVelocity_;
+}
+
+void RigidBody::setAngularVelocity(const Vector3& w)
+{
+    angularVelocity_ = w;
+    if (btRigidBody* o = world_ ? world_->simulation().bulletBody(*this) : nullptr; o && !isKinematic_) {
+        o->setAngularVelocity(toBt(w));
+        o->activate(true);
+    }
+}
+
+Vector3 RigidBody::centerOfMass() const
+{
+    if (world_) {
+        world_->simulation().entryOf(*this); // brings a pending rebuild in
+    }
+    return centerOfMass_;
+}
+
+void RigidBody::setCenterOfMass(const Vector3& local)
+{
+    centerOfMass_ = local;
+    centerOfMassSet_ = true;
+    if (world_) {
+        world_->simulation().massChanged(*this);
+    }
+}
+
+void RigidBody::resetCenterOfMass()
+{
+    centerOfMassSet_ = false;
+    if (world_) {
+        world_->simulation().massChanged(*this);
+    }
+}
+
+Vector3 RigidBody::inertiaTensor() const
+{
+    if (world_) {
+        world_->simulation().entryOf(*this); // brings a pending rebuild in
+    }
+    return inertia_;
+}
+
+void RigidBody::setInertiaTensor(const Vector3& principal)
+{
+    inertia_ = glm::max(principal, Vector3(0.0f));
+    inertiaSet_ = true;
+    if (world_) {
+        world_->simulation().massChanged(*this);
+    }
+}
+
+void RigidBody::resetInertiaTensor()
+{
+    inertiaSet_ = false;
+    if (world_) {
+        world_->simulation().massChanged(*this);
+    }
+}
+
+Vector3 RigidBody::worldCenterOfMass() const
+{
+    Vector3 local = centerOfMass();
+    return position() + rotation() * local;
+}
+
+Vector3 RigidBody::position() const
+{
+    physics::Entry* e = world_ ? world_->simulation().entryOf(*this) : nullptr;
+    if (e && e->object && world_->simulation().inSubstepHook()) {
+        // Between substeps the transform still shows the last fixed step; the drives need now.
+        return fromBt((e->object->getWorldTransform() * e->ownerToBullet.inverse()).getOrigin());
+    }
+    if (e && transform().version() == e->seenVersion) {
+        return e->position;
+    }
+    return transform().position();
+}
+
+void RigidBody::setPosition(const Vector3& p)
+{
+    if (world_) {
+        world_->simulation().setBodyPose(*this, &p, nullptr);
+    } else {
+        transform().setPosition(p);
+    }
+}
+
+Quaternion RigidBody::rotation() const
+{
+    physics::Entry* e = world_ ? world_->simulation().entryOf(*this) : nullptr;
+    if (e && e->object && world_->simulation().inSubstepHook()) {
+        return fromBt((e->object->getWorldTransform() * e->ownerToBullet.inverse()).getRotation());
+    }
+    if (e && transform().version() == e->seenVersion) {
+        return e->rotation;
+    }
+    return transform().rotation();
+}
+
+void RigidBody::setRotation(const Quaternion& q)
+{
+    if (world_) {
+        world_->simulation().setBodyPose(*this, nullptr, &q);
+    } else {
+        transform().setRotation(q);
+    }
+}
+
+void RigidBody::movePosition(const Vector3& p)
+{
+    if (world_ && isKinematic_) {
+        world_->simulation().setMoveTarget(*this, &p, nullptr);
+    } else {
+        setPosition(p);
+    }
+}
+
+void RigidBody::moveRotation(const Quaternion& q)
+{
+    if (world_ && isKinematic_) {
+        world_->simulation().setMoveTarget(*this, nullptr, &q);
+    } else {
+        setRotation(q);
+    }
+}
+
+void RigidBody::addForce(const Vector3& force, ForceMode mode)
+{
+    btRigidBody* o = world_ && !isKinematic_ ? world_->simulation().bulletBody(*this) : nullptr;
+    if (!o) {
+        return;
+    }
+    o->activate(true);
+    switch (mode) {
+    case ForceMode::Force:
+        world_->simulation().addContinuous(*this, force, Vector3(0.0f));
+        break;
+    case ForceMode::Acceleration:
+        world_->simulation().addContinuous(*this, force * mass_, Vector3(0.0f));
+        break;
+    case ForceMode::Impulse:
+        o->applyCentralImpulse(toBt(force));
+        break;
+    case ForceMode::VelocityChange:
+        o->setLinearVelocity(o->getLinearVelocity() + toBt(force) * o->getLinearFactor());
+        break;
+    }
+}
+
+void RigidBody::addTorque(const Vector3& torque, ForceMode mode)
+{
+    btRigidBody* o = world_ && !isKinematic_ ? world_->simulation().bulletBody(*this) : nullptr;
+    if (!o) {
+        return;
+    }
+    o->activate(true);
+    switch (mode) {
+    case ForceMode::Force:
+        world_->simulation().addContinuous(*this, Vector3(0.0f), torque);
+        break;
+    case ForceMode::Acceleration:
+        world_->simulation().addContinuous(*this, Vector3(0.0f), fromBt(torqueFor(*o, toBt(torque))));
+        break;
+    case ForceMode::Impulse:
+        o->applyTorqueImpulse(toBt(torque));
+        break;
+    case ForceMode::VelocityChange:
+        o->setAngularVelocity(o->getAngularVelocity() + toBt(torque) * o->getAngularFactor());
+        break;
+    }
+}
+
+void RigidBody::addForceAtPosition(const Vector3& force, const Vector3& point, ForceMode mode)
+{
+    btRigidBody* o = world_ && !isKinematic_ ? world_->simulation().bulletBody(*this) : nullptr;
+    if (!o) {
+        return;
+    }
+    Vector3 arm = point - fromBt(o->getCenterOfMassPosition());
+    bool perMass = mode == ForceMode::Acceleration || mode == ForceMode::VelocityChange;
+    Vector3 f = perMass ? force * mass_ : force;
+    ForceMode asMass = mode == ForceMode::Acceleration     ? ForceMode::Force
+                       : mode == ForceMode::VelocityChange ? ForceMode::Impulse
+                                                           : mode;
+    addForce(f, asMass);
+    addTorque(math::cross(arm, f), asMass);
+}
+
+void RigidBody::addExplosionForce(float force, const Vector3& center, float radius, float upwardsModifier,
+                                  ForceMode mode)
+{
+    Vector3 com = worldCenterOfMass();
+    float distance = math::distance(com, center);
+    if (radius > 0.0f && distance > radius) {
+        return;
+    }
+    float falloff = radius > 0.0f ? 1.0f - distance / radius : 1.0f;
+    Vector3 from = center - math::kUp * upwardsModifier;
+    Vector3 direction = math::normalizeSafe(com - from);
+    if (direction == Vector3(0.0f)) {
+        direction = math::kUp;
+    }
+    addForce(direction * (force * falloff), mode);
+}
+
+void RigidBody::setSleepThreshold(float joulesPerKilogram)
+{
+    sleepThreshold_ = std::max(joulesPerKilogram, 0.0f);
+    if (world_) {
+        world_->simulation().bodySettingsChanged(*this);
+    }
+}
+
+bool RigidBody::isSleeping() const
+{
+    btRigidBody* o = world_ ? world_->simulation().bulletBody(*this) : nullptr;
+    return o && o->getActivationState() == ISLAND_SLEEPING;
+}
+
+void RigidBody::sleep()
+{
+    if (btRigidBody* o = world_ && !isKinematic_ ? world_->simulation().bulletBody(*this) : nullptr) {
+        o->setLinearVelocity(btVector3(0, 0, 0));
+        o->setAngularVelocity(btVector3(0, 0, 0));
+        o->setActivationState(ISLAND_SLEEPING);
+    }
+}
+
+void RigidBody::wakeUp()
+{
+    if (btRigidBody* o = world_ && !isKinematic_ ? world_->simulation().bulletBody(*this) : nullptr) {
+        o->activate(true);
+    }
+}
+
+bool RigidBody::sweepTest(const Vector3& direction, RaycastHit& hit, float maxDistance,
+                          QueryTriggers triggers) const
+{
+    hit = RaycastHit{};
+    if (!world_) {
+        return false;
+    }
+    std::vector<RaycastHit> hits;
+    world_->simulation().sweep(*this, direction, maxDistance, triggers, true, hits);
+    if (hits.empty()) {
+        return false;
+    }
+    hit = hits.front();
+    return true;
+}
+
+std::vector<RaycastHit> RigidBody::sweepTestAll(const Vector3& direction, float maxDistance,
+                                                QueryTriggers triggers) const
+{
+    std::vector<RaycastHit> hits;
+    if (world_) {
+        world_->simulation().sweep(*this, direction, maxDistance, triggers, false, hits);
+    }
+    return hits;
+}
+
+} // namespace engine
