@@ -427,38 +427,60 @@ Component& Playtest::component(Object& o, const std::string& className) const
     throw std::runtime_error(o.path() + " has no " + className);
 }
 
+namespace {
+
+// The text an object shows: its own text component's, else the first of its active descendants' (a
+// button shows its label's).
+std::optional<std::string> shownText(Object& o, bool self)
+{
+    if (self || o.activeInHierarchy()) {
+        for (std::size_t i = 0; i < o.componentCount(); ++i) {
+            Component* c = o.component(i);
+            const TypeInfo* type = c->type();
+            const FieldInfo* f = type ? type->field("text") : nullptr;
+            if (f && f->get) {
+                json v = f->get(f->declaringType->fromInstance(c));
+                if (v.is_string()) {
+                    return v.get<std::string>();
+                }
+            }
+        }
+    }
+    for (std::size_t i = 0; i < o.childCount(); ++i) {
+        Object* child = o.child(i);
+        if (child->activeInHierarchy()) {
+            if (auto text = shownText(*child, false)) {
+                return text;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 Playtest::Answer Playtest::summary(Object& o) const
 {
     Transform& t = o.transform();
     Vector3 p = t.position();
     Vector3 a = t.eulerAngles();
     Answer components = Answer::array();
-    Answer text;
     for (std::size_t i = 0; i < o.componentCount(); ++i) {
-        Component* c = o.component(i);
-        const TypeInfo* type = c->type();
+        const TypeInfo* type = o.component(i)->type();
         components.push_back(type ? type->name() : "Component");
-        if (type && text.is_null()) {
-            if (const FieldInfo* f = type->field("text")) {
-                json v = f->get(f->declaringType->fromInstance(c));
-                if (v.is_string()) {
-                    text = v.get<std::string>();
-                }
-            }
-        }
     }
     Answer children = Answer::array();
     for (std::size_t i = 0; i < o.childCount(); ++i) {
         children.push_back(o.child(i)->name());
     }
     Answer out = {{"path", o.path()},
-                {"active", o.activeInHierarchy()},
-                {"position", {p.x, p.y, p.z}},
-                {"angles", {a.x, a.y, a.z}},
-                {"components", components},
-                {"children", children}};
-    if (!text.is_null()) {
-        out["text"] = text;
+                  {"active", o.activeInHierarchy()},
+                  {"position", {p.x, p.y, p.z}},
+                  {"angles", {a.x, a.y, a.z}},
+                  {"components", components},
+                  {"children", children}};
+    if (auto text = shownText(o, true)) {
+        out["text"] = *text;
     }
     return out;
 }

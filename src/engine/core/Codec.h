@@ -270,6 +270,14 @@ struct Codec {
             }
             out = cast;
             return true;
+        } else if constexpr (std::is_pointer_v<T> && std::is_base_of_v<Instance, std::remove_pointer_t<T>>) {
+            // A property that takes a plain pointer: the same as a reference.
+            Ref<std::remove_cv_t<std::remove_pointer_t<T>>> ref;
+            if (!Codec<decltype(ref)>::decode(j, ref, refs)) {
+                return false;
+            }
+            out = ref.get();
+            return true;
         } else if constexpr (detail::IsVector<T>::value) {
             if (!j.is_array()) {
                 return false;

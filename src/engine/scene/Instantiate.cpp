@@ -27,8 +27,37 @@ public:
         auto it = map_.find(original);
         return it == map_.end() ? original : it->second;
     }
-    // Properties are copied through their JSON form; their references are paths to loaded objects.
-    Instance* resolve(const nlohmann::json&, const TypeInfo*) override { return nullptr; }
+    /// The original tree's root, where property references (written as paths) are looked up.
+    const Object* originalRoot = nullptr;
+
+    // Properties are copied through their JSON form, where a reference is its target's path from the
+    // root of its scene: find the original, then its copy.
+    Instance* resolve(const nlohmann::json& ref, const TypeInfo* wanted) override
+    {
+        if (!ref.is_string() || !originalRoot || !originalRoot->scene()) {
+            return nullptr;
+        }
+        std::string path = ref.get<std::string>();
+        std::size_t slash = path.find('/');
+        std::string first = path.substr(0, slash);
+        const Object* target = nullptr;
+        for (const Object* root : originalRoot->scene()->rootObjects()) {
+            if (root->name() == first) {
+                target = slash == std::string::npos ? root : root->find(path.substr(slash + 1));
+                if (target) {
+                    break;
+                }
+            }
+        }
+        if (!target) {
+            return nullptr;
+        }
+        Instance* original = const_cast<Object*>(target);
+        if (wanted) {
+            original = target->getComponent(*wanted);
+        }
+        return map(original);
+    }
 };
 
 void copyTree(const Object& from, Object& to, TreeMap& map, std::vector<std::pair<const Component*, Component*>>& pairs)
@@ -76,6 +105,10 @@ Object* instantiate(const Object& original, Object* parent, bool keepWorldPose)
                           : Object::create(original.name() + "(Clone)", *world.activeSceneOrDefault());
     root->setActive(false);
     TreeMap map;
+    map.originalRoot = &original;
+    while (map.originalRoot->parent()) {
+        map.originalRoot = map.originalRoot->parent();
+    }
     std::vector<std::pair<const Component*, Component*>> pairs;
     copyTree(original, *root, map, pairs);
     for (auto& [from, to] : pairs) {

@@ -59,6 +59,17 @@ public:
     static void reflect(Type<Keeper>& type) { type.field("holds", &Keeper::holds).field("main", &Keeper::main); }
 };
 
+// Keeps a reference behind a property, as controls keep their graphics.
+class Pointer : public Script {
+public:
+    Object* target() const { return target_.get(); }
+    void setTarget(Object* o) { target_ = o; }
+    static void reflect(Type<Pointer>& type) { type.property("target", &Pointer::target, &Pointer::setTarget); }
+
+private:
+    Ref<Object> target_;
+};
+
 // Makes an object of its own in its creation step, as a scene's controller makes its helpers.
 class Maker : public Script {
 protected:
@@ -68,6 +79,7 @@ protected:
 } // namespace
 
 REGISTER_TYPE(Maker);
+REGISTER_TYPE(Pointer);
 REGISTER_TYPE(Lamp);
 REGISTER_TYPE(Hold);
 REGISTER_TYPE(Keeper);
@@ -346,4 +358,18 @@ TEST_F(Scenes, BundleRequestFromAUrlFinishesInALaterFrame)
         t.step();
     }
     EXPECT_EQ(missing.error(), BundleRequest::Error::Network);
+}
+
+TEST_F(Scenes, ReferencesBehindPropertiesFollowTheCopyToo)
+{
+    Scene* scene = SceneManager::buildScene(R"({"objects": [{"name": "button", "components": [
+        {"type": "Pointer", "fields": {"target": {"ref": "button/label"}}}], "children": [{"name": "label"}]},
+        {"name": "elsewhere"}]})", "button.json");
+    Object* button = scene->rootObjects()[0];
+    ASSERT_EQ(button->getComponent<Pointer>()->target(), button->find("label"));
+    Object* copy = instantiate(*button);
+    EXPECT_EQ(copy->getComponent<Pointer>()->target(), copy->find("label"));
+    button->getComponent<Pointer>()->setTarget(scene->rootObjects()[1]);
+    Object* second = instantiate(*button);
+    EXPECT_EQ(second->getComponent<Pointer>()->target(), scene->rootObjects()[1]);
 }
