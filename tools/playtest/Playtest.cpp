@@ -14,6 +14,7 @@
 #include "engine/platform/Input.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Resources.h"
+#include "engine/ui/EventSystem.h"
 
 #include <algorithm>
 #include <atomic>
@@ -222,9 +223,140 @@ void Playtest::step()
         throw std::runtime_error("the game has quit");
     }
     uint64_t after = gAllocations.load(std::memory_order_relaxed);
+    for (const auto& [finger, at] : pendingMoves_) {
+        Input::injectTouch(finger, TouchPhase::Moved, at.x, at.y);
+    }
+    pendingMoves_.clear();
     const World::Timings& t = runtime_.world().lastTimings();
     samples_.push_back(FrameSample{t.frame, t.scripts, t.phase[static_cast<int>(FramePhase::FixedStep)],
                                    t.phase[static_cast<int>(FramePhase::Render)], after - before});
+}
+
+namespace {
+
+constexpr int kFirstRunnerFinger = 100;
+constexpr int kTapFrames = 3; // frames a tap's finger is down
+
+Vector2 screenCenter(Object& o)
+{
+    std::optional<Vector2> at = EventSystem::screenCenterOf(o);
+    if (!at) {
+        throw std::runtime_error(o.path() + " is not on screen");
+    }
+    return *at;
+}
+
+// How far a stick vector of length 1 moves a finger on this control, in pixels: half the size of
+// the pad that a joystick names in its "background" field (else of the control itself), times its
+// "handleSize" when it has one.
+float deflectionRadius(Object& o, const std::function<Object*(const std::string&)>& find)
+{
+    Object* pad = &o;
+    float share = 1.0f;
+    for (std::size_t i = 0; i < o.componentCount(); ++i) {
+        Component* comp = o.component(i);
+        const TypeInfo* type = comp->type();
+        if (!type) {
+            continue;
+        }
+        void* self = nullptr;
+        if (const FieldInfo* f = type->field("background"); f && f->get) {
+            self = f->declaringType->fromInstance(comp);
+            json ref = f->get(self);
+            if (ref.is_string()) {
+                if (Object* named = find(ref.get<std::string>())) {
+                    pad = named;
+                }
+            }
+        }
+        if (const FieldInfo* f = type->field("handleSize"); f && f->get) {
+            json v = f->get(f->declaringType->fromInstance(comp));
+            if (v.is_number()) {
+                share = v.get<float>();
+            }
+        }
+    }
+    std::optional<Rect> r = EventSystem::screenRectOf(*pad);
+    if (!r) {
+        r = EventSystem::screenRectOf(o);
+    }
+    return r ? std::min(r->width, r->height) * 0.5f * share : 0.0f;
+}
+
+} // namespace
+
+int Playtest::freeFinger() const
+{
+    int id = kFirstRunnerFinger;
+    for (bool taken = true; taken; ++id) {
+        taken = std::any_of(heldFingers_.begin(), heldFingers_.end(), [id](const auto& h) { return h.second == id; });
+        if (!taken) {
+            return id;
+        }
+    }
+    return id;
+}
+
+Playtest::Answer Playtest::tap(const CommandLine& c)
+{
+    if (c.size() != 2) {
+        throw std::runtime_error("tap OBJECT");
+    }
+    Vector2 at = screenCenter(object(c[1]));
+    int finger = freeFinger();
+    Input::injectTouch(finger, TouchPhase::Began, at.x, at.y);
+    frames(kTapFrames);
+    Input::injectTouch(finger, TouchPhase::Ended, at.x, at.y);
+    frames(1);
+    return nullptr;
+}
+
+Playtest::Answer Playtest::hold(const CommandLine& c)
+{
+    if (c.size() != 2 && c.size() != 4) {
+        throw std::runtime_error("hold OBJECT [X Y]");
+    }
+    Object& o = object(c[1]);
+    Vector2 centre = screenCenter(o);
+    Vector2 target = centre;
+    if (c.size() == 4) {
+        Vector2 stick(static_cast<float>(number(c[2], "X")), static_cast<float>(number(c[3], "Y")));
+        target += stick * deflectionRadius(o, [this](const std::string& spec) {
+                      std::vector<Object*> found = matches(spec, true);
+                      return found.size() == 1 ? found.front() : nullptr;
+                  });
+    }
+    auto held = heldFingers_.find(o.path());
+    if (held == heldFingers_.end()) {
+        int finger = freeFinger();
+        heldFingers_[o.path()] = finger;
+        Input::injectTouch(finger, TouchPhase::Began, centre.x, centre.y);
+        if (target != centre) {
+            pendingMoves_.emplace_back(finger, target);
+        }
+    } else {
+        Input::injectTouch(held->second, TouchPhase::Moved, target.x, target.y);
+    }
+    return nullptr;
+}
+
+Playtest::Answer Playtest::release(const CommandLine& c)
+{
+    if (c.size() != 2) {
+        throw std::runtime_error("release OBJECT");
+    }
+    Object& o = object(c[1]);
+    auto held = heldFingers_.find(o.path());
+    if (held == heldFingers_.end()) {
+        throw std::runtime_error("no finger holds " + o.path());
+    }
+    int finger = held->second;
+    std::erase_if(pendingMoves_, [finger](const auto& m) { return m.first == finger; });
+    const Touch* touch = Input::touchById(finger);
+    Vector2 at = touch ? touch->position : screenCenter(o);
+    Input::injectTouch(finger, TouchPhase::Ended, at.x, at.y);
+    heldFingers_.erase(held);
+    return nullptr;
 }
 
 Playtest::Answer Playtest::frames(int64_t count)
@@ -637,8 +769,12 @@ std::optional<Playtest::Answer> Playtest::run(const std::string& line)
                 throw std::runtime_error("a size is 1 to 16384 pixels a side");
             }
             runtime_.resize(static_cast<int>(w), static_cast<int>(h));
-        } else if (cmd == "tap" || cmd == "hold" || cmd == "release") {
-            throw std::runtime_error(cmd + " needs the UI's pointer events, which this build does not have yet");
+        } else if (cmd == "tap") {
+            value = tap(c);
+        } else if (cmd == "hold") {
+            value = hold(c);
+        } else if (cmd == "release") {
+            value = release(c);
         } else {
             throw std::runtime_error("unknown command " + cmd);
         }

@@ -2,10 +2,12 @@
 
 #include "engine/app/Runtime.h"
 #include "engine/core/Log.h"
+#include "engine/core/Math.h"
 
 #include <nlohmann/json.hpp>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,6 +45,9 @@ private:
     Answer expect(const CommandLine& c, bool waiting);
     Answer stats();
     Answer log();
+    Answer tap(const CommandLine& c);
+    Answer hold(const CommandLine& c);
+    Answer release(const CommandLine& c);
 
     std::vector<engine::Object*> matches(const std::string& spec, bool preferActive) const;
     engine::Object& object(const std::string& spec) const;
@@ -60,6 +65,13 @@ private:
         uint64_t allocations;
     };
     std::vector<FrameSample> samples_;
+
+    // The runner's own fingers for tap, hold and release: ids from 100 up, so they never meet the
+    // script's `down` fingers; a held one per object path.
+    std::map<std::string, int> heldFingers_;
+    /// Moves that wait for the frame after a finger went down (so a press is seen where it began).
+    std::vector<std::pair<int, engine::Vector2>> pendingMoves_;
+    int freeFinger() const;
 };
 
 } // namespace playtest

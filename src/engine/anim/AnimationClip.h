@@ -43,7 +43,7 @@ public:
     /// Curve `index` at `seconds` into the clip.
     Quaternion sample(std::size_t index, float seconds) const;
 
-    /// Reads a clip file (format in docs/anim.md); nullptr, logged with `origin`, when it is not one.
+    /// Reads a clip file (format in docs/architecture.md, "Animation"); nullptr, logged with `origin`, when it is not one.
     static std::unique_ptr<AnimationClip> fromJson(const nlohmann::json& doc, const std::string& origin);
 
 private:

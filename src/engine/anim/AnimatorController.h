@@ -84,7 +84,7 @@ struct AnimatorLayer {
 };
 
 /// An animator's graph: parameters, layers, states, transitions. Read from a ".controller.json"
-/// resource (format in docs/anim.md) and shared by every animator that plays it.
+/// resource (format in docs/architecture.md, "Animation") and shared by every animator that plays it.
 class AnimatorController final : public Resource {
 public:
     AnimatorController() = default;

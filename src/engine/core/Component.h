@@ -65,6 +65,10 @@ protected:
     virtual void onDisable() {}
     /// When the destruction takes effect, for a component whose creation step ran.
     virtual void onDestroy() {}
+    /// After this object, or one of its ancestors, moved to another parent.
+    virtual void onTransformParentChanged() {}
+    /// After a child of this object was added, removed or moved to another place among its siblings.
+    virtual void onTransformChildrenChanged() {}
 
 private:
     friend class Object;

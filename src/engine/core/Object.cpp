@@ -120,6 +120,9 @@ Object* Object::create(std::string name, Object* parent)
         scene->roots_.push_back(std::move(owned));
     }
     world.refreshActivity(*object);
+    if (parent) {
+        parent->notifyChildrenChanged();
+    }
     return object;
 }
 
@@ -185,9 +188,15 @@ void Object::setSiblingIndex(int index)
         return;
     }
     index = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
+    if (index == current) {
+        return;
+    }
     auto owned = std::move(list[current]);
     list.erase(list.begin() + current);
     list.insert(list.begin() + index, std::move(owned));
+    if (parent_) {
+        parent_->notifyChildrenChanged();
+    }
 }
 
 void Object::setAsLastSibling()
@@ -205,6 +214,7 @@ void Object::setParent(Object* parent, bool keepWorldPose)
         Log::error("parent is a descendant  parent=" + parent->name_, this);
         return;
     }
+    Object* previous = parent_;
     Vector3 position = transform_.position();
     Quaternion rotation = transform_.rotation();
     Vector3 scale = transform_.lossyScale();
@@ -235,6 +245,51 @@ void Object::setParent(Object* parent, bool keepWorldPose)
         transform_.setLocalScale(local);
     }
     World::current().refreshActivity(*this);
+    Ref<Object> before(previous);
+    Ref<Object> after(parent);
+    notifyParentChanged();
+    if (Object* p = before.get()) {
+        p->notifyChildrenChanged();
+    }
+    if (Object* p = after.get()) {
+        p->notifyChildrenChanged();
+    }
+}
+
+void Object::notifyParentChanged()
+{
+    // Collected first: a receiver may change the hierarchy it is told about.
+    std::vector<Ref<Component>> receivers;
+    visit([&receivers](Object& o) {
+        for (const auto& c : o.components_) {
+            if (c->awake_ && !c->destroying_) {
+                receivers.emplace_back(c.get());
+            }
+        }
+    });
+    for (const auto& ref : receivers) {
+        if (Component* c = ref.get()) {
+            guarded(c, [c] { c->onTransformParentChanged(); });
+        }
+    }
+}
+
+void Object::notifyChildrenChanged()
+{
+    if (destroying_) {
+        return;
+    }
+    std::vector<Ref<Component>> receivers;
+    for (const auto& c : components_) {
+        if (c->awake_ && !c->destroying_) {
+            receivers.emplace_back(c.get());
+        }
+    }
+    for (const auto& ref : receivers) {
+        if (Component* c = ref.get()) {
+            guarded(c, [c] { c->onTransformChildrenChanged(); });
+        }
+    }
 }
 
 Object* Object::find(std::string_view path) const

@@ -132,6 +132,10 @@ private:
     friend class Component;
 
     explicit Object(std::string name);
+    /// Tells the components whose creation step ran: this subtree's parent changed, or this
+    /// object's children changed.
+    void notifyParentChanged();
+    void notifyChildrenChanged();
     void collectComponents(std::vector<Component*>& out, const TypeInfo* type) const;
     template <class T>
     void componentsInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;

@@ -677,11 +677,15 @@ void World::destroyNow(Object& object)
     if (!alive) {
         return;
     }
-    auto& from = object.parent_ ? object.parent_->children_ : object.scene_->roots_;
+    Object* parent = object.parent_;
+    auto& from = parent ? parent->children_ : object.scene_->roots_;
     auto it = std::find_if(from.begin(), from.end(), [&object](const auto& p) { return p.get() == &object; });
     if (it != from.end()) {
         std::unique_ptr<Object> owned = std::move(*it);
         from.erase(it);
+    }
+    if (parent) {
+        parent->notifyChildrenChanged();
     }
 }
 

@@ -9,7 +9,7 @@
 namespace engine {
 namespace {
 
-// The game's layers and who touches whom, in the project file's own form (docs/physics.md says why).
+// The game's layers and who touches whom, in the project file's own form (docs/architecture.md, "Physics", says why).
 constexpr const char* kDefaultProject = R"({
   "layers": ["Default", "", "Ignore Raycast", "", "", "UI", "", "",
              "actor", "actorIAC", "sceneObject", "sceneObjectIAC", "Ragrig", "trigger",

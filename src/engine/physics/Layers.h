@@ -45,7 +45,7 @@ public:
     static int collisionMask(int layer);
 
     /// Replaces names and matrix from the project file's "layers" and "collisionMatrix" (see
-    /// docs/physics.md). A malformed part is logged and leaves that part as it was.
+    /// docs/architecture.md). A malformed part is logged and leaves that part as it was.
     static void loadFromJson(const nlohmann::json& project);
     /// The game's own layers and matrix, as shipped.
     static void resetToDefaults();

@@ -1,8 +1,13 @@
 #include "engine/render/Sprite.h"
 
+#include "engine/core/Type.h"
+
 #include <algorithm>
 
 namespace engine {
+
+// Registered so that scene data can name sprites as resources: {"resource": "ui/button"}.
+REGISTER_TYPE(engine::Sprite);
 
 Sprite::Sprite(Texture* texture, const Rect& rect, const Vector2& pivot, float pixelsPerUnit)
     : texture_(texture), pivot_(pivot), pixelsPerUnit_(pixelsPerUnit > 0.0f ? pixelsPerUnit : 100.0f)
@@ -15,6 +20,11 @@ Sprite::Sprite(Texture* texture, const Rect& rect, const Vector2& pivot, float p
     float y1 = std::clamp(rect.y + rect.height, y0, h);
     rect_ = Rect{x0, y0, x1 - x0, y1 - y0};
     name = texture ? texture->name : std::string("Sprite");
+}
+
+void Sprite::setBorder(const Vector4& border)
+{
+    border_ = glm::clamp(border, Vector4(0.0f), Vector4(rect_.width, rect_.height, rect_.width, rect_.height));
 }
 
 Rect Sprite::textureRect() const

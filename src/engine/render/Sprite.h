@@ -20,6 +20,10 @@ public:
     const Rect& rect() const { return rect_; }
     Vector2 pivot() const { return pivot_; }
     float pixelsPerUnit() const { return pixelsPerUnit_; }
+    /// Texture pixels at each edge (left, bottom, right, top) that a sliced image keeps at their size
+    /// while it stretches the middle.
+    Vector4 border() const { return border_; }
+    void setBorder(const Vector4& border);
     /// The rectangle in texture coordinates, 0..1.
     Rect textureRect() const;
     /// Size in metres, pivot at the origin.
@@ -30,6 +34,7 @@ private:
     Rect rect_;
     Vector2 pivot_;
     float pixelsPerUnit_;
+    Vector4 border_{0.0f};
 };
 
 } // namespace engine

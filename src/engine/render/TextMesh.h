@@ -3,6 +3,7 @@
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/render/TextAnchor.h"
 
 #include <string>
 
@@ -11,17 +12,6 @@ namespace engine {
 class Font;
 class Mesh;
 
-enum class TextAnchor {
-    UpperLeft,
-    UpperCenter,
-    UpperRight,
-    MiddleLeft,
-    MiddleCenter,
-    MiddleRight,
-    LowerLeft,
-    LowerCenter,
-    LowerRight
-};
 enum class TextAlignment { Left, Center, Right };
 
 /// Text in the world: one quad a glyph in the object's xy plane, read from its -z side, drawn by

@@ -1,3 +1,5 @@
+#include "engine/anim/ClipPlayer.h"
+#include "foundation/core/AnimationSpeed.h"
 #include "foundation/core/AutoDelectObject.h"
 #include "foundation/core/DetailLevel.h"
 
@@ -44,4 +46,18 @@ TEST(AutoDelectObject, DestroysItsObjectWhenDisposed)
     }
     EXPECT_FALSE(temp);
     EXPECT_FALSE(loose);
+}
+
+TEST(AnimationSpeed, SetsItsClipsSpeedAtStart)
+{
+    TestWorld world;
+    Object* prop = Object::create("windmill");
+    auto* player = prop->addComponent<ClipPlayer>();
+    auto* speed = prop->addComponent<Quel::AnimationSpeed>();
+    EXPECT_EQ(speed->animationName, "Take 001");
+    speed->speed = 2.5f;
+    EXPECT_FLOAT_EQ(player->speed("Take 001"), 1.0f);
+    world.step();
+    EXPECT_FLOAT_EQ(player->speed("Take 001"), 2.5f);
+    EXPECT_FLOAT_EQ(player->speed("other"), 1.0f);
 }

@@ -196,7 +196,7 @@ Renderer::Device::~Device()
             glDeleteProgram(p.id);
         }
         for (Program* p : {&shadowProgram, &lineProgram, &copyProgram, &aoProgram, &aoApplyProgram,
-                           &dofProgram, &bloomPrefilterProgram, &blurProgram, &bloomApplyProgram}) {
+                           &dofProgram, &bloomPrefilterProgram, &blurProgram, &bloomApplyProgram, &uiProgram}) {
             glDeleteProgram(p->id);
         }
     }
@@ -206,6 +206,9 @@ Renderer::Device::~Device()
     gpu::deleteBuffer(fullScreenVbo);
     gpu::deleteVertexArray(lineVao);
     gpu::deleteBuffer(lineVbo);
+    gpu::deleteVertexArray(uiVao);
+    gpu::deleteBuffer(uiVbo);
+    gpu::deleteBuffer(uiEbo);
     gpu::deleteFramebuffer(shadowFbo);
     gpu::deleteTexture(shadowTexture);
 }
@@ -236,7 +239,8 @@ bool Renderer::Device::init()
               build(dofProgram, "depth of field", fullScreenVertex(), dofFragment()) &&
               build(bloomPrefilterProgram, "bloom prefilter", fullScreenVertex(), bloomPrefilterFragment()) &&
               build(blurProgram, "blur", fullScreenVertex(), blurFragment()) &&
-              build(bloomApplyProgram, "bloom apply", fullScreenVertex(), bloomApplyFragment());
+              build(bloomApplyProgram, "bloom apply", fullScreenVertex(), bloomApplyFragment()) &&
+              build(uiProgram, "ui pass", uiVertex(), uiFragment());
     if (!ok) {
         return false;
     }
@@ -272,6 +276,7 @@ bool Renderer::Device::init()
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, 7 * sizeof(float),
                           reinterpret_cast<void*>(3 * sizeof(float)));
+    initUI();
     glBindVertexArray(0);
 
     defaultMaterial = new Material("lit");
@@ -783,6 +788,7 @@ void Renderer::Device::drawCamera(const Scene& frame, Camera& camera, GLuint fbo
         }
     }
     drawItems(transparent, false);
+    drawUI(&camera, viewProj, viewport);
     if (toScreen && (&camera == Camera::main() || !Camera::main())) {
         drawLines(viewProj);
     }
@@ -879,6 +885,9 @@ void Renderer::Device::drawFrame(const Scene& frame, RenderStats& out)
         glBlitFramebuffer(0, 0, sw, sh, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
     }
     composite(profile, screenCamera, width, height, frame.window);
+    glBindFramebuffer(GL_FRAMEBUFFER, frame.window ? 0 : output.fbo);
+    Matrix4x4 pixels = glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1.0e5f, 1.0e5f);
+    drawUI(nullptr, pixels, Rect{0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)});
     if (!frame.window) {
         glFinish();
     }

@@ -58,6 +58,7 @@ struct Renderer::Device {
     /// Bytes of the shaders' per-frame block.
     static std::size_t frameBlockSize();
     bool init();
+    void initUI();
     void drawFrame(const Scene& scene, RenderStats& stats);
     void readOutput(bool window, std::vector<uint8_t>& pixels);
     std::vector<Color32> readTarget(RenderTexture* texture, bool window, int x, int y, int w, int h);
@@ -87,6 +88,9 @@ struct Renderer::Device {
     void bindMaterial(Program& program, Material& material);
     void submit(const std::vector<const Item*>& group);
     void drawLines(const Matrix4x4& viewProj);
+    /// The UI the UI pass gives for `camera` (nullptr: the canvases over the screen image), drawn
+    /// with `viewProj` into `viewport` of the bound framebuffer; scissor and depth state restored.
+    void drawUI(const Camera* camera, const Matrix4x4& viewProj, const Rect& viewport);
     void drawFullScreen();
     void composite(PostProcessProfile* profile, const Camera* camera, int outWidth, int outHeight,
                    bool window);
@@ -101,6 +105,7 @@ struct Renderer::Device {
     Program bloomPrefilterProgram;
     Program blurProgram;
     Program bloomApplyProgram;
+    Program uiProgram;
     std::unordered_map<const Shader*, Program> programs;
     GLuint frameBuffer = 0; ///< The per-frame uniform block.
     GLuint white = 0;
@@ -108,6 +113,9 @@ struct Renderer::Device {
     GLuint fullScreenVbo = 0;
     GLuint lineVao = 0;
     GLuint lineVbo = 0;
+    GLuint uiVao = 0;
+    GLuint uiVbo = 0;
+    GLuint uiEbo = 0;
     GLuint shadowFbo = 0;
     GLuint shadowTexture = 0;
     int shadowSize = 0;

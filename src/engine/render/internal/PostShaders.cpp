@@ -245,4 +245,33 @@ void main()
 )";
 }
 
+std::string uiVertex()
+{
+    return std::string(kVersion) + R"(
+layout(location = 0) in vec3 a_Position;
+layout(location = 2) in vec2 a_UV;
+layout(location = 3) in vec4 a_Color;
+uniform mat4 u_UIViewProj;
+out vec2 v_UV;
+out vec4 v_Color;
+void main()
+{
+    v_UV = a_UV;
+    v_Color = a_Color;
+    gl_Position = u_UIViewProj * vec4(a_Position, 1.0);
+}
+)";
+}
+
+std::string uiFragment()
+{
+    return std::string(kVersion) + R"(
+in vec2 v_UV;
+in vec4 v_Color;
+uniform sampler2D u_Texture;
+out vec4 o_Color;
+void main() { o_Color = v_Color * texture(u_Texture, v_UV); }
+)";
+}
+
 } // namespace engine::postshaders

@@ -18,5 +18,7 @@ std::string dofFragment();
 std::string bloomPrefilterFragment();
 std::string blurFragment();
 std::string bloomApplyFragment();
+std::string uiVertex();
+std::string uiFragment();
 
 } // namespace engine::postshaders
