@@ -8,6 +8,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/Graphic.h"
 
 #include <algorithm>
 
@@ -283,13 +284,17 @@ void EntityEx::visible(engine::Component* self, bool v)
     }
     engine::Object& o = self->object();
     const auto renderers = o.getComponentsInChildren<engine::MeshRenderer>(true);
+    const auto graphics = o.getComponentsInChildren<engine::Graphic>(true);
     const auto colliders = o.getComponentsInChildren<engine::Collider>(true);
-    if (renderers.empty() && colliders.empty()) {
+    if (renderers.empty() && graphics.empty() && colliders.empty()) {
         o.setActive(v);
         return;
     }
     for (engine::MeshRenderer* r : renderers) {
         r->setEnabled(v);
+    }
+    for (engine::Graphic* g : graphics) {
+        g->setEnabled(v);
     }
     for (engine::Collider* c : colliders) {
         c->setEnabled(v);

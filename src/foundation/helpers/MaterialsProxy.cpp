@@ -40,21 +40,36 @@ Object* objectOf(engine::Component* c)
 std::string_view MaterialsProxy::propertyName(Property property)
 {
     switch (property) {
-    case Property::None: return "None";
-    case Property::_Color: return "_Color";
-    case Property::_TintColor: return "_TintColor";
-    case Property::_Tint: return "_Tint";
-    case Property::_SpecColor: return "_SpecColor";
-    case Property::_EmisColor: return "_EmisColor";
-    case Property::_Emission: return "_Emission";
-    case Property::_ReflectColor: return "_ReflectColor";
-    case Property::_Shininess: return "_Shininess";
-    case Property::_InvFade: return "_InvFade";
-    case Property::_Parallax: return "_Parallax";
-    case Property::_EmissionLM: return "_EmissionLM";
-    case Property::_Cutoff: return "_Cutoff";
-    case Property::mainTextureOffset: return "mainTextureOffset";
-    case Property::mainTextureScale: return "mainTextureScale";
+    case Property::None:
+        return "None";
+    case Property::_Color:
+        return "_Color";
+    case Property::_TintColor:
+        return "_TintColor";
+    case Property::_Tint:
+        return "_Tint";
+    case Property::_SpecColor:
+        return "_SpecColor";
+    case Property::_EmisColor:
+        return "_EmisColor";
+    case Property::_Emission:
+        return "_Emission";
+    case Property::_ReflectColor:
+        return "_ReflectColor";
+    case Property::_Shininess:
+        return "_Shininess";
+    case Property::_InvFade:
+        return "_InvFade";
+    case Property::_Parallax:
+        return "_Parallax";
+    case Property::_EmissionLM:
+        return "_EmissionLM";
+    case Property::_Cutoff:
+        return "_Cutoff";
+    case Property::mainTextureOffset:
+        return "mainTextureOffset";
+    case Property::mainTextureScale:
+        return "mainTextureScale";
     }
     return "None";
 }

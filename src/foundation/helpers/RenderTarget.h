@@ -15,7 +15,8 @@ namespace Quel {
 class RenderTarget {
 public:
     /// `depthBuffer`: bits of depth, 0, 16, 24 or 32.
-    RenderTarget(int width, int height, const engine::Color& clear = engine::Color::clear, int depthBuffer = 0);
+    RenderTarget(int width, int height, const engine::Color& clear = engine::Color::clear,
+                 int depthBuffer = 0);
     ~RenderTarget() { Dispose(); }
     RenderTarget(const RenderTarget&) = delete;
     RenderTarget& operator=(const RenderTarget&) = delete;

@@ -49,7 +49,7 @@ public:
 
     engine::Ref<engine::Camera> camera;
     engine::Ref<engine::RenderTexture> renderTexture; ///< Render-texture mode only.
-    bool done = false;                              ///< The capture has happened.
+    bool done = false;                                ///< The capture has happened.
     /// The last scaled copy, owned by the screenshot.
     engine::Ref<engine::Texture2D> scaleTexture;
 
@@ -58,7 +58,8 @@ public:
     engine::Texture2D* texture();
 
     /// The largest size of the texture's aspect inside clampSize.
-    static engine::Vector2 calculateSize(const engine::Vector2& clampSize, const engine::Vector2& textureSize);
+    static engine::Vector2 calculateSize(const engine::Vector2& clampSize,
+                                         const engine::Vector2& textureSize);
     static engine::Vector2 calculateSize(float clampSize, const engine::Vector2& textureSize);
     /// The largest centred square of a width x height picture.
     static engine::Rect getCenterRect(float width, float height);

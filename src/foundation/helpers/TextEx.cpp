@@ -2,6 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/TextMesh.h"
+#include "engine/ui/Text.h"
+#include "foundation/helpers/ChildPath.h"
 #include "foundation/helpers/StringEx.h"
 
 #include <charconv>
@@ -14,6 +16,10 @@ namespace {
 // The text components are looked for on the object and everything below it, inactive ones included.
 void setOn(engine::Object& o, std::string_view text, const engine::Instance* context)
 {
+    if (auto* ui = o.getComponentInChildren<engine::Text>(true)) {
+        ui->setText(std::string(text));
+        return;
+    }
     if (auto* mesh = o.getComponentInChildren<engine::TextMesh>(true)) {
         mesh->setText(std::string(text));
         return;
@@ -26,18 +32,11 @@ std::string getFrom(engine::Object& o, const engine::Instance* context)
     if (auto* mesh = o.getComponentInChildren<engine::TextMesh>(true)) {
         return mesh->text();
     }
+    if (auto* ui = o.getComponentInChildren<engine::Text>(true)) {
+        return ui->text();
+    }
     engine::Log::error("can not find text component!", context);
     return {};
-}
-
-// The child at `hierarchy` below `c`, or none, logged.
-engine::Object* childOf(engine::Component* c, std::string_view hierarchy)
-{
-    engine::Object* child = c ? c->object().find(hierarchy) : nullptr;
-    if (c && !child) {
-        engine::Log::error("can not find hierarchy=" + std::string(hierarchy), c);
-    }
-    return child;
 }
 
 template <class N>
@@ -61,6 +60,13 @@ N parse(const std::string& text)
 }
 
 } // namespace
+
+void TextEx::autoSetText(engine::Text* tm, std::string_view text)
+{
+    if (tm) {
+        tm->setText(std::string(text));
+    }
+}
 
 void TextEx::autoSetText(engine::TextMesh* tm, std::string_view text)
 {
@@ -103,7 +109,7 @@ float TextEx::autoGetText2Float(engine::Component* tm)
 
 void TextEx::autoSetText(engine::Component* c, std::string_view hierarchy, std::string_view text)
 {
-    if (engine::Object* child = childOf(c, hierarchy)) {
+    if (engine::Object* child = childAtPath(c, hierarchy)) {
         setOn(*child, text, child);
     }
 }
@@ -120,19 +126,19 @@ void TextEx::autoSetText(engine::Component* c, std::string_view hierarchy, float
 
 std::string TextEx::autoGetTextString(engine::Component* c, std::string_view hierarchy)
 {
-    engine::Object* child = childOf(c, hierarchy);
+    engine::Object* child = childAtPath(c, hierarchy);
     return child ? getFrom(*child, child) : std::string();
 }
 
 int TextEx::autoGetText2Int(engine::Component* c, std::string_view hierarchy)
 {
-    engine::Object* child = childOf(c, hierarchy);
+    engine::Object* child = childAtPath(c, hierarchy);
     return child ? parse<int>(getFrom(*child, child)) : 0;
 }
 
 float TextEx::autoGetText2Float(engine::Component* c, std::string_view hierarchy)
 {
-    engine::Object* child = childOf(c, hierarchy);
+    engine::Object* child = childAtPath(c, hierarchy);
     return child ? parse<float>(getFrom(*child, child)) : 0.0f;
 }
 

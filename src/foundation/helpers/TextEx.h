@@ -6,6 +6,7 @@
 
 namespace engine {
 class Component;
+class Text;
 class TextMesh;
 } // namespace engine
 
@@ -18,6 +19,7 @@ class TextEx {
 public:
     TextEx() = delete;
 
+    static void autoSetText(engine::Text* tm, std::string_view text);
     static void autoSetText(engine::TextMesh* tm, std::string_view text);
     /// "can not find text component!" when there is none.
     static void autoSetText(engine::Component* tm, std::string_view text);

@@ -132,9 +132,12 @@ void TextureEx::setPixels(RenderTexture* renderTexture, std::span<const engine::
 std::vector<uint8_t> TextureEx::getData(Texture2D* texture, const std::string& path, int jpgQuality)
 {
     switch (codecOf(path)) {
-    case Codec::Jpg: return texture->encodeToJpg(jpgQuality);
-    case Codec::Png: return texture->encodeToPng();
-    case Codec::Raw: break;
+    case Codec::Jpg:
+        return texture->encodeToJpg(jpgQuality);
+    case Codec::Png:
+        return texture->encodeToPng();
+    case Codec::Raw:
+        break;
     }
     std::span<const uint8_t> raw = texture->rawTextureData();
     return std::vector<uint8_t>(raw.begin(), raw.end());

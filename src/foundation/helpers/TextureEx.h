@@ -54,7 +54,8 @@ public:
     /// A routine (start it on a script): at the end of the frame reads the render texture back and
     /// encodes it, then writes the file on a shared worker while the frames go on. A failed write is
     /// logged.
-    static engine::Routine save(engine::Ref<engine::RenderTexture> renderTexture, std::string path, int jpgQuality);
+    static engine::Routine save(engine::Ref<engine::RenderTexture> renderTexture, std::string path,
+                                int jpgQuality);
 };
 
 } // namespace Quel

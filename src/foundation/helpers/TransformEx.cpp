@@ -1,10 +1,13 @@
 #include "foundation/helpers/TransformEx.h"
 
+#include "engine/ui/RectTransform.h"
+#include "foundation/helpers/RectEx.h"
+
 namespace Quel {
 
 namespace {
-template <class Get, class Set>
-void setAxis(engine::Transform& t, int axis, float v, Get get, Set set)
+template <class T, class Get, class Set>
+void setAxis(T& t, int axis, float v, Get get, Set set)
 {
     engine::Vector3 value = (t.*get)();
     value[axis] = v;
@@ -85,6 +88,34 @@ void TransformEx::setLocalScaleY(engine::Transform& t, float v)
 void TransformEx::setLocalScaleZ(engine::Transform& t, float v)
 {
     setAxis(t, 2, v, &engine::Transform::localScale, &engine::Transform::setLocalScale);
+}
+
+void TransformEx::setAnchoredPositionX(engine::RectTransform& t, float v)
+{
+    setAxis(t, 0, v, &engine::RectTransform::anchoredPosition3D,
+            &engine::RectTransform::setAnchoredPosition3D);
+}
+
+void TransformEx::setAnchoredPositionY(engine::RectTransform& t, float v)
+{
+    setAxis(t, 1, v, &engine::RectTransform::anchoredPosition3D,
+            &engine::RectTransform::setAnchoredPosition3D);
+}
+
+void TransformEx::setAnchoredPositionZ(engine::RectTransform& t, float v)
+{
+    setAxis(t, 2, v, &engine::RectTransform::anchoredPosition3D,
+            &engine::RectTransform::setAnchoredPosition3D);
+}
+
+engine::Rect TransformEx::getWorldRect(const engine::RectTransform& rt)
+{
+    const engine::Vector3 at = rt.transform().position();
+    engine::Rect rect{at.x, at.y, 0.0f, 0.0f};
+    for (const engine::Vector3& corner : rt.worldCorners()) {
+        rect = RectEx::encapsulate(rect, engine::Vector2(corner.x, corner.y));
+    }
+    return rect;
 }
 
 } // namespace Quel

@@ -1,6 +1,11 @@
 #pragma once
 
+#include "engine/core/Geometry.h"
 #include "engine/core/Transform.h"
+
+namespace engine {
+class RectTransform;
+}
 
 namespace Quel {
 
@@ -24,6 +29,13 @@ public:
     static void setLocalScaleX(engine::Transform& t, float v);
     static void setLocalScaleY(engine::Transform& t, float v);
     static void setLocalScaleZ(engine::Transform& t, float v);
+    /// The three-dimensional anchored position of a UI rectangle.
+    static void setAnchoredPositionX(engine::RectTransform& t, float v);
+    static void setAnchoredPositionY(engine::RectTransform& t, float v);
+    static void setAnchoredPositionZ(engine::RectTransform& t, float v);
+
+    /// The (x, y) box in world space around the rectangle's four corners, grown from its position.
+    static engine::Rect getWorldRect(const engine::RectTransform& rt);
 };
 
 } // namespace Quel
