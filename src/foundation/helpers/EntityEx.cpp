@@ -6,6 +6,7 @@
 #include "engine/core/TypeInfo.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Layers.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Graphic.h"
@@ -17,11 +18,6 @@ REGISTER_TYPE(Quel::EntityEx::RoutineManager);
 namespace Quel {
 
 namespace {
-
-int layerBit(int layer)
-{
-    return static_cast<int>(1u << (static_cast<unsigned>(layer) & 31u));
-}
 
 // Depth-first pre-order over `self` and its descendants, inactive ones included.
 void collect(engine::Transform* self, const std::function<bool(engine::Object&)>& wanted,
@@ -134,7 +130,8 @@ void EntityEx::findObjectsByTag(engine::Transform* self, std::string_view tag,
 
 engine::Transform* EntityEx::findObjectByLayer(engine::Transform* self, int layerMask)
 {
-    return first(self, [layerMask](engine::Object& o) { return (layerBit(o.layer()) & layerMask) != 0; });
+    return first(
+        self, [layerMask](engine::Object& o) { return (engine::Layers::bit(o.layer()) & layerMask) != 0; });
 }
 
 std::vector<engine::Transform*> EntityEx::findObjectsByLayer(engine::Transform* self, int layerMask)
@@ -148,7 +145,8 @@ void EntityEx::findObjectsByLayer(engine::Transform* self, int layerMask,
                                   std::vector<engine::Transform*>& list)
 {
     collect(
-        self, [layerMask](engine::Object& o) { return (layerBit(o.layer()) & layerMask) != 0; }, list, false);
+        self, [layerMask](engine::Object& o) { return (engine::Layers::bit(o.layer()) & layerMask) != 0; },
+        list, false);
 }
 
 std::vector<engine::Transform*> EntityEx::findObjectsByName(engine::Transform* self, std::string_view name)
