@@ -12,6 +12,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Input.h"
+#include "engine/render/DebugDraw.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Resources.h"
 #include "engine/ui/EventSystem.h"
@@ -219,6 +220,10 @@ Playtest::~Playtest() { Log::unsubscribe(logId_); }
 void Playtest::step()
 {
     uint64_t before = gAllocations.load(std::memory_order_relaxed);
+    const Renderer* renderer = runtime_.world().findService<Renderer>();
+    if (renderer && renderer->drawing()) {
+        addDebugLines();
+    }
     if (!runtime_.frame()) {
         throw std::runtime_error("the game has quit");
     }
@@ -357,6 +362,21 @@ Playtest::Answer Playtest::release(const CommandLine& c)
     Input::injectTouch(finger, TouchPhase::Ended, at.x, at.y);
     heldFingers_.erase(held);
     return nullptr;
+}
+
+void Playtest::addDebugLines()
+{
+    if (!debugLines_) {
+        return;
+    }
+    // The physics module's tuning lines (colliders, joints, contacts) for the one frame drawn next.
+    if (const PhysicsWorld* physics = runtime_.world().findService<PhysicsWorld>()) {
+        debugScratch_.clear();
+        physics->debugLines(debugScratch_);
+        for (const DebugLine& l : debugScratch_) {
+            DebugDraw::line(l.begin, l.end, l.color, 0.0f);
+        }
+    }
 }
 
 Playtest::Answer Playtest::frames(int64_t count)
@@ -744,9 +764,18 @@ std::optional<Playtest::Answer> Playtest::run(const std::string& line)
             if (c.size() != 2) {
                 throw std::runtime_error("shot FILE.png");
             }
-            if (!runtime_.world().service<Renderer>().savePng(c[1])) {
+            Renderer& renderer = runtime_.world().service<Renderer>();
+            if (!renderer.drawing()) {
+                addDebugLines(); // the frame is drawn now, for the shot
+            }
+            if (!renderer.savePng(c[1])) {
                 throw std::runtime_error("could not save " + c[1] + " (see log)");
             }
+        } else if (cmd == "debug") {
+            if (c.size() != 2 || (c[1] != "on" && c[1] != "off")) {
+                throw std::runtime_error("debug on|off");
+            }
+            debugLines_ = c[1] == "on";
         } else if (cmd == "draw") {
             if (c.size() != 2 || (c[1] != "on" && c[1] != "off")) {
                 throw std::runtime_error("draw on|off");

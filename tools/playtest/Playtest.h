@@ -4,6 +4,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 
+#include "engine/physics/DebugLine.h"
+
 #include <nlohmann/json.hpp>
 
 #include <functional>
@@ -55,6 +57,7 @@ private:
     Answer query(const std::string& objectSpec, const std::string& member) const;
     Answer summary(engine::Object& object) const;
     void step();
+    void addDebugLines();
 
     engine::Runtime& runtime_;
     engine::Log::SubscriberId logId_ = 0;
@@ -65,6 +68,8 @@ private:
         uint64_t allocations;
     };
     std::vector<FrameSample> samples_;
+    bool debugLines_ = false;
+    std::vector<engine::DebugLine> debugScratch_;
 
     // The runner's own fingers for tap, hold and release: ids from 100 up, so they never meet the
     // script's `down` fingers; a held one per object path.

@@ -15,7 +15,7 @@ struct DebugLine {
 };
 
 /// What `PhysicsWorld::debugLines` draws.
-enum DebugDraw : unsigned {
+enum PhysicsDebugParts : unsigned {
     kDrawColliders =
         1u << 0, ///< collider outlines: green static, yellow dynamic, blue kinematic, magenta triggers
     kDrawJoints = 1u << 1,   ///< a red line from each joint's anchor to its connected anchor

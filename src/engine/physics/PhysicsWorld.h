@@ -57,7 +57,7 @@ public:
     /// Runs before every solver substep with its length in seconds (the ragdoll's drives). A
     /// ForceMode::Force or Acceleration added inside acts for that substep only.
     void addSubstepHook(std::function<void(float seconds)> hook);
-    /// Appends lines that show the current state (see DebugDraw).
+    /// Appends lines that show the current state (see PhysicsDebugParts).
     void debugLines(std::vector<DebugLine>& out, unsigned what = kDrawAll) const;
 
     physics::Simulation& simulation() { return *simulation_; }
