@@ -22,6 +22,12 @@ namespace {
 using physics::fromBt;
 using physics::toBt;
 
+// The body's Bullet twin while it is in a world, else nullptr.
+btRigidBody* twin(PhysicsWorld* world, const RigidBody& body)
+{
+    return world ? world->simulation().bulletBody(body) : nullptr;
+}
+
 /// The lightest a body may be, kilograms: Bullet divides by the mass.
 constexpr float kMinMass = 1e-6f;
 
@@ -133,14 +139,14 @@ void RigidBody::setMaxAngularVelocity(float radiansPerSecond)
 
 Vector3 RigidBody::velocity() const
 {
-    btRigidBody* o = world_ ? world_->simulation().bulletBody(*this) : nullptr;
+    btRigidBody* o = twin(world_, *this);
     return o ? fromBt(o->getLinearVelocity()) : velocity_;
 }
 
 void RigidBody::setVelocity(const Vector3& v)
 {
     velocity_ = v;
-    if (btRigidBody* o = world_ ? world_->simulation().bulletBody(*this) : nullptr; o && !isKinematic_) {
+    if (btRigidBody* o = twin(world_, *this); o && !isKinematic_) {
         o->setLinearVelocity(toBt(v));
         o->activate(true);
     }
@@ -148,14 +154,14 @@ void RigidBody::setVelocity(const Vector3& v)
 
 Vector3 RigidBody::angularVelocity() const
 {
-    btRigidBody* o = world_ ? world_->simulation().bulletBody(*this) : nullptr;
+    btRigidBody* o = twin(world_, *this);
     return o ? fromBt(o->getAngularVelocity()) : angularVelocity_;
 }
 
 void RigidBody::setAngularVelocity(const Vector3& w)
 {
     angularVelocity_ = w;
-    if (btRigidBody* o = world_ ? world_->simulation().bulletBody(*this) : nullptr; o && !isKinematic_) {
+    if (btRigidBody* o = twin(world_, *this); o && !isKinematic_) {
         o->setAngularVelocity(toBt(w));
         o->activate(true);
     }
@@ -367,7 +373,7 @@ void RigidBody::setSleepThreshold(float joulesPerKilogram)
 
 bool RigidBody::isSleeping() const
 {
-    btRigidBody* o = world_ ? world_->simulation().bulletBody(*this) : nullptr;
+    btRigidBody* o = twin(world_, *this);
     return o && o->getActivationState() == ISLAND_SLEEPING;
 }
 
