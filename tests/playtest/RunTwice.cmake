@@ -9,4 +9,8 @@ endforeach()
 if(NOT out1 STREQUAL out2)
     message(FATAL_ERROR "the two runs answered differently:\n--- first\n${out1}\n--- second\n${out2}")
 endif()
+# With QUIET set, the script's answers must hold no logged error or exception.
+if(QUIET AND out1 MATCHES "\"level\":\"(error|exception)\"")
+    message(FATAL_ERROR "the run logged errors:\n${out1}")
+endif()
 message(STATUS "${out1}")
