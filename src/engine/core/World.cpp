@@ -270,13 +270,11 @@ void World::activate(const std::vector<Object*>& roots)
 void World::deactivate(Object& object)
 {
     std::vector<Ref<Component>> comps;
-    std::vector<Object*> objects;
     object.visit([&](Object& o) {
         if (!o.activeInHierarchy_) {
             return false;
         }
         o.activeInHierarchy_ = false;
-        objects.push_back(&o);
         for (auto& c : o.components_) {
             comps.emplace_back(c.get());
         }
@@ -287,13 +285,18 @@ void World::deactivate(Object& object)
         if (!c) {
             continue;
         }
-        if (auto* s = dynamic_cast<Script*>(c)) {
-            routines_.stopAll(*s);
-            cancelInvoke(*s, {});
-        }
-        if (c->enableCalled_) {
-            disableComponent(*c);
-        }
+        retire(*c);
+    }
+}
+
+void World::retire(Component& c)
+{
+    if (auto* s = dynamic_cast<Script*>(&c)) {
+        routines_.stopAll(*s);
+        cancelInvoke(*s, {});
+    }
+    if (c.enableCalled_) {
+        disableComponent(c);
     }
 }
 
@@ -359,6 +362,17 @@ void World::runPendingStarts()
     pendingStarts_.clear();
 }
 
+void World::runScripts(void (Script::*step)())
+{
+    // Scripts enabled during the pass join the list but wait for the next frame.
+    std::size_t n = updateList_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (Script* s = updateList_[i]) {
+            guarded(s, [s, step] { (s->*step)(); });
+        }
+    }
+}
+
 void World::runHooks(FramePhase phase)
 {
     Stopwatch watch{timings_.phase[static_cast<int>(phase)]};
@@ -409,12 +423,7 @@ void World::frame(double unscaledNow)
     while (Time::nextFixedStep()) {
         {
             Stopwatch watch{timings_.scripts};
-            std::size_t n = updateList_.size();
-            for (std::size_t i = 0; i < n; ++i) {
-                if (Script* s = updateList_[i]) {
-                    guarded(s, [s] { s->fixedUpdate(); });
-                }
-            }
+            runScripts(&Script::fixedUpdate);
         }
         runHooks(FramePhase::FixedStep);
     }
@@ -423,12 +432,7 @@ void World::frame(double unscaledNow)
     {
         Stopwatch watch{timings_.scripts};
         runPendingStarts();
-        std::size_t n = updateList_.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            if (Script* s = updateList_[i]) {
-                guarded(s, [s] { s->update(); });
-            }
-        }
+        runScripts(&Script::update);
         routines_.resumeRoutines();
         runDelayedCalls();
     }
@@ -437,12 +441,7 @@ void World::frame(double unscaledNow)
     runHooks(FramePhase::Animation);
     {
         Stopwatch watch{timings_.scripts};
-        std::size_t n = updateList_.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            if (Script* s = updateList_[i]) {
-                guarded(s, [s] { s->lateUpdate(); });
-            }
-        }
+        runScripts(&Script::lateUpdate);
     }
     runHooks(FramePhase::Layout);
     runHooks(FramePhase::Render);
@@ -611,13 +610,7 @@ void World::destroyNow(Component& c)
     }
     c.destroying_ = true;
     Ref<Component> ref(&c);
-    if (auto* s = dynamic_cast<Script*>(&c)) {
-        routines_.stopAll(*s);
-        cancelInvoke(*s, {});
-    }
-    if (c.enableCalled_) {
-        disableComponent(c);
-    }
+    retire(c);
     if (ref && c.awake_) {
         guarded(&c, [&c] { c.onDestroy(); });
     }
@@ -654,13 +647,7 @@ void World::destroyNow(Object& object)
     }
     for (const auto& ref : comps) {
         if (Component* c = ref.get()) {
-            if (auto* s = dynamic_cast<Script*>(c)) {
-                routines_.stopAll(*s);
-                cancelInvoke(*s, {});
-            }
-            if (c->enableCalled_) {
-                disableComponent(*c);
-            }
+            retire(*c);
         }
     }
     for (const auto& ref : comps) {

@@ -140,6 +140,10 @@ private:
 
     void refreshActivity(Object& object);
     void deactivate(Object& object);
+    /// Stops a component's routines and delayed calls and runs its disable step if it is enabled.
+    void retire(Component& c);
+    /// One step (update, fixed update, late update) of every listed script, in list order.
+    void runScripts(void (Script::*step)());
     void enableComponent(Component& c);
     void disableComponent(Component& c);
     void listScript(Script& s);
