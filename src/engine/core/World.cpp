@@ -362,13 +362,14 @@ void World::runPendingStarts()
     pendingStarts_.clear();
 }
 
-void World::runScripts(void (Script::*step)())
+template <class Step>
+void World::runScripts(Step step)
 {
     // Scripts enabled during the pass join the list but wait for the next frame.
     std::size_t n = updateList_.size();
     for (std::size_t i = 0; i < n; ++i) {
         if (Script* s = updateList_[i]) {
-            guarded(s, [s, step] { (s->*step)(); });
+            guarded(s, [s, &step] { step(*s); });
         }
     }
 }
@@ -423,7 +424,7 @@ void World::frame(double unscaledNow)
     while (Time::nextFixedStep()) {
         {
             Stopwatch watch{timings_.scripts};
-            runScripts(&Script::fixedUpdate);
+            runScripts([](Script& s) { s.fixedUpdate(); });
         }
         runHooks(FramePhase::FixedStep);
     }
@@ -432,7 +433,7 @@ void World::frame(double unscaledNow)
     {
         Stopwatch watch{timings_.scripts};
         runPendingStarts();
-        runScripts(&Script::update);
+        runScripts([](Script& s) { s.update(); });
         routines_.resumeRoutines();
         runDelayedCalls();
     }
@@ -441,7 +442,7 @@ void World::frame(double unscaledNow)
     runHooks(FramePhase::Animation);
     {
         Stopwatch watch{timings_.scripts};
-        runScripts(&Script::lateUpdate);
+        runScripts([](Script& s) { s.lateUpdate(); });
     }
     runHooks(FramePhase::Layout);
     runHooks(FramePhase::Render);

@@ -143,7 +143,8 @@ private:
     /// Stops a component's routines and delayed calls and runs its disable step if it is enabled.
     void retire(Component& c);
     /// One step (update, fixed update, late update) of every listed script, in list order.
-    void runScripts(void (Script::*step)());
+    template <class Step>
+    void runScripts(Step step);
     void enableComponent(Component& c);
     void disableComponent(Component& c);
     void listScript(Script& s);
