@@ -436,6 +436,15 @@ Object& Playtest::object(const std::string& spec) const
     return *found.front();
 }
 
+std::pair<Component&, std::string> Playtest::member(Object& o, const std::string& text, const char* form) const
+{
+    std::size_t dot = text.rfind('.');
+    if (dot == std::string::npos) {
+        throw std::runtime_error(std::string(form) + ", got " + text);
+    }
+    return {component(o, text.substr(0, dot)), text.substr(dot + 1)};
+}
+
 Component& Playtest::component(Object& o, const std::string& className) const
 {
     for (std::size_t i = 0; i < o.componentCount(); ++i) {
@@ -511,12 +520,7 @@ Playtest::Answer Playtest::query(const std::string& objectSpec, const std::strin
     if (member.empty()) {
         return summary(o);
     }
-    std::size_t dot = member.rfind('.');
-    if (dot == std::string::npos) {
-        throw std::runtime_error("a member is Class.member, got " + member);
-    }
-    Component& c = component(o, member.substr(0, dot));
-    std::string name = member.substr(dot + 1);
+    auto [c, name] = this->member(o, member, "a member is Class.member");
     const FieldInfo* f = c.type()->field(name);
     if (!f || !f->get) {
         throw std::runtime_error(c.type()->name() + " has no field or property " + name);
@@ -538,13 +542,7 @@ Playtest::Answer Playtest::set(const CommandLine& c)
         throw std::runtime_error("set OBJECT Class.member JSON");
     }
     Object& o = object(c[1]);
-    std::string member = c[2];
-    std::size_t dot = member.rfind('.');
-    if (dot == std::string::npos) {
-        throw std::runtime_error("a member is Class.member, got " + member);
-    }
-    Component& comp = component(o, member.substr(0, dot));
-    std::string name = member.substr(dot + 1);
+    auto [comp, name] = member(o, c[2], "a member is Class.member");
     const FieldInfo* f = comp.type()->field(name);
     if (!f || !f->set) {
         throw std::runtime_error(comp.type()->name() + " has no writable field or property " + name);
@@ -565,13 +563,7 @@ Playtest::Answer Playtest::call(const CommandLine& c)
         throw std::runtime_error("call OBJECT Class.method [JSON]");
     }
     Object& o = object(c[1]);
-    std::string member = c[2];
-    std::size_t dot = member.rfind('.');
-    if (dot == std::string::npos) {
-        throw std::runtime_error("a method is Class.method, got " + member);
-    }
-    Component& comp = component(o, member.substr(0, dot));
-    std::string name = member.substr(dot + 1);
+    auto [comp, name] = member(o, c[2], "a method is Class.method");
     bool withArgument = c.size() > 3;
     json arg = withArgument ? parseJson(c.rest(3), "JSON argument") : json();
     const MethodInfo* m = nullptr;

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -54,6 +55,9 @@ private:
     std::vector<engine::Object*> matches(const std::string& spec, bool preferActive) const;
     engine::Object& object(const std::string& spec) const;
     engine::Component& component(engine::Object& object, const std::string& className) const;
+    /// "Class.member" on an object: the component of that class and the member's name.
+    std::pair<engine::Component&, std::string> member(engine::Object& object, const std::string& text,
+                                                      const char* form) const;
     Answer query(const std::string& objectSpec, const std::string& member) const;
     Answer summary(engine::Object& object) const;
     void step();
