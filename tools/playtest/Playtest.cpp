@@ -15,6 +15,7 @@
 #include "engine/render/DebugDraw.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Resources.h"
+#include "engine/scene/SceneReader.h"
 #include "engine/ui/EventSystem.h"
 
 #include <algorithm>
@@ -174,36 +175,13 @@ nlohmann::ordered_json percentiles(std::vector<double> v)
     return {{"median", round3(at(0.5))}, {"p99", round3(at(0.99))}, {"max", round3(v.back())}};
 }
 
-// The runner's references: a JSON text naming an OBJECT (or {"ref": OBJECT, "component": Class}),
-// or {"resource": name}.
-class RunnerRefs final : public RefResolver {
+// The runner's references: paths are OBJECTs, found among the loaded scenes.
+class RunnerRefs final : public PathResolver {
 public:
     std::function<Object*(const std::string&)> find;
 
-    Instance* resolve(const json& ref, const TypeInfo* wanted) override
-    {
-        if (ref.is_object() && ref.contains("resource") && ref["resource"].is_string()) {
-            std::string name = ref["resource"].get<std::string>();
-            return wanted ? Resources::load(name, wanted->cppType()) : Resources::loadAny(name);
-        }
-        std::string spec;
-        const TypeInfo* type = wanted;
-        if (ref.is_string()) {
-            spec = ref.get<std::string>();
-        } else if (ref.is_object() && ref.contains("ref") && ref["ref"].is_string()) {
-            spec = ref["ref"].get<std::string>();
-            if (ref.contains("component") && ref["component"].is_string()) {
-                type = TypeRegistry::find(ref["component"].get<std::string>());
-            }
-        } else {
-            return nullptr;
-        }
-        Object* o = find(spec);
-        if (!o) {
-            return nullptr;
-        }
-        return type ? static_cast<Instance*>(o->getComponent(*type)) : o;
-    }
+protected:
+    Object* findPath(const std::string& path) override { return find(path); }
 };
 
 } // namespace

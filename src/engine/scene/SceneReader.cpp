@@ -41,39 +41,13 @@ struct PendingFields {
 
 // Resolves references inside one build: {"ref": "root/child"} (optionally with "component": "Class"),
 // {"resource": "name"}.
-class BuildResolver final : public RefResolver {
+// References inside one build: paths from the build's roots.
+class BuildResolver final : public PathResolver {
 public:
     std::vector<Object*> roots;
-    Object* parent = nullptr;
 
-    Instance* resolve(const json& ref, const TypeInfo* wanted) override
-    {
-        if (ref.is_object() && ref.contains("resource") && ref["resource"].is_string()) {
-            std::string name = ref["resource"].get<std::string>();
-            // No registered class wanted: an object (a template) or any resource.
-            return wanted ? Resources::load(name, wanted->cppType()) : Resources::loadAny(name);
-        }
-        std::string path;
-        const TypeInfo* componentType = wanted;
-        if (ref.is_string()) {
-            path = ref.get<std::string>();
-        } else if (ref.is_object() && ref.contains("ref") && ref["ref"].is_string()) {
-            path = ref["ref"].get<std::string>();
-            if (ref.contains("component") && ref["component"].is_string()) {
-                componentType = TypeRegistry::find(ref["component"].get<std::string>());
-            }
-        } else {
-            return nullptr;
-        }
-        Object* object = findPath(path);
-        if (!object) {
-            return nullptr;
-        }
-        // Object is no registered class: a reference held as an object (or instance) gets the object.
-        return componentType ? static_cast<Instance*>(object->getComponent(*componentType)) : object;
-    }
-
-    Object* findPath(const std::string& path) const
+protected:
+    Object* findPath(const std::string& path) override
     {
         std::size_t slash = path.find('/');
         std::string first = path.substr(0, slash);
@@ -227,6 +201,33 @@ struct Builder {
 
 } // namespace
 
+Instance* PathResolver::resolve(const json& ref, const TypeInfo* wanted)
+{
+    if (ref.is_object() && ref.contains("resource") && ref["resource"].is_string()) {
+        std::string name = ref["resource"].get<std::string>();
+        // No registered class wanted: an object (a template) or any resource.
+        return wanted ? Resources::load(name, wanted->cppType()) : Resources::loadAny(name);
+    }
+    std::string path;
+    const TypeInfo* componentType = wanted;
+    if (ref.is_string()) {
+        path = ref.get<std::string>();
+    } else if (ref.is_object() && ref.contains("ref") && ref["ref"].is_string()) {
+        path = ref["ref"].get<std::string>();
+        if (ref.contains("component") && ref["component"].is_string()) {
+            componentType = TypeRegistry::find(ref["component"].get<std::string>());
+        }
+    } else {
+        return nullptr;
+    }
+    Object* object = findPath(path);
+    if (!object) {
+        return nullptr;
+    }
+    // Object is no registered class: a reference held as an object (or instance) gets the object.
+    return componentType ? static_cast<Instance*>(object->getComponent(*componentType)) : object;
+}
+
 void SceneReader::setLayerLookup(std::function<int(std::string_view)> lookup) { layerLookup() = std::move(lookup); }
 
 std::optional<json> SceneReader::parse(std::string_view text, const std::string& origin)
@@ -267,7 +268,6 @@ std::vector<Object*> SceneReader::build(const json& objects, Scene& scene, Objec
     }
     BuildResolver refs;
     refs.roots = roots;
-    refs.parent = parent;
     builder.applyFields(refs);
     return roots;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/TypeInfo.h"
+
 #include <nlohmann/json_fwd.hpp>
 
 #include <functional>
@@ -12,6 +14,18 @@ namespace engine {
 
 class Object;
 class Scene;
+
+/// Reads references as scene files and the runner write them: {"resource": "name"}, a path text, or
+/// {"ref": "path", "component": "Class"} (without "component", a field holding a component takes the
+/// first one of its class). Subclasses say where paths are looked up.
+class PathResolver : public RefResolver {
+public:
+    Instance* resolve(const nlohmann::json& ref, const TypeInfo* wanted) override;
+
+protected:
+    /// The object a path names, or nullptr.
+    virtual Object* findPath(const std::string& path) = 0;
+};
 
 /// Builds objects from the JSON of a scene file or a template (the format is in docs/levels.md).
 /// Nothing here runs creation steps: the caller builds into a scene that is not live yet, or under a
