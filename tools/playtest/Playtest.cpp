@@ -17,6 +17,7 @@
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneReader.h"
 #include "engine/ui/EventSystem.h"
+#include "game/app/VoApp.h"
 
 #include <algorithm>
 #include <atomic>
@@ -576,6 +577,40 @@ Playtest::Answer Playtest::call(const CommandLine& c)
     return Answer::parse(result.dump());
 }
 
+// The player's climber to an object, by the game's own teleport: for functional tests that need the
+// climber somewhere (a pick-up, the exit) without playing the way there.
+Playtest::Answer Playtest::teleport(const CommandLine& c)
+{
+    if (c.size() != 2 && c.size() != 3) {
+        throw std::runtime_error("teleport OBJECT [DY]");
+    }
+    const Vector3 at = object(c[1]).transform().position();
+    const float dy = c.size() == 3 ? static_cast<float>(number(c[2], "DY")) : 0.0f;
+    VoApp* app = VoApp::singleton();
+    if (!app) {
+        throw std::runtime_error("teleport needs the game's application object (@VoApp)");
+    }
+    Object* actor = app->object().find("mainActor/actor");
+    const TypeInfo* climberType = TypeRegistry::find("VoActor");
+    if (!climberType) {
+        throw std::runtime_error("teleport needs the climber (VoActor), which has not landed");
+    }
+    Component* climber = actor ? actor->getComponent(*climberType) : nullptr;
+    const MethodInfo* method = climberType->method("teleport");
+    if (!climber || !method) {
+        throw std::runtime_error("no climber (VoActor with teleport) at " + app->object().path() + "/mainActor/actor");
+    }
+    const json to = json::array({at.x, at.y + dy, at.z});
+    RunnerRefs refs;
+    refs.find = [this](const std::string& spec) { return &object(spec); };
+    json result;
+    Routine routine;
+    if (!method->invokeJson(climber, &to, refs, &result, &routine)) {
+        throw std::runtime_error("VoActor.teleport refused " + to.dump());
+    }
+    return Answer::parse(to.dump());
+}
+
 Playtest::Answer Playtest::expect(const CommandLine& c, bool waiting)
 {
     // expect OBJECT [Class.member] OP JSON; until SECONDS OBJECT [Class.member] OP JSON
@@ -796,6 +831,8 @@ std::optional<Playtest::Answer> Playtest::run(const std::string& line)
             value = hold(c);
         } else if (cmd == "release") {
             value = release(c);
+        } else if (cmd == "teleport") {
+            value = teleport(c);
         } else {
             throw std::runtime_error("unknown command " + cmd);
         }
