@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/anim/Animator.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RaycastHit.h"
 #include "foundation/core/StateMachineRoot.h"

@@ -97,11 +97,15 @@ public:
 protected:
     void awake() override;
     void update() override;
+    void fixedUpdate() override;
 
 private:
-    /// Lets go without touching the held body: it is gone or going.
-    void dropGrip();
-    bool holdsLive() const;
+    /// Lets go of a grip whose held collider or body is gone (a level unloaded under the hand):
+    /// the joint goes and the hand trigger is told, nothing is done to the vanished body.
+    void dropVanishedGrip();
+    /// Whether the other hand holds `body` too.
+    bool otherHandHolds(const engine::RigidBody* body) const;
+    engine::Vector3 grabPointPosition() const;
 
     Ref<engine::Object> handRBTarget_;
     Ref<engine::Collider> grabCollider_;
@@ -109,4 +113,6 @@ private:
     /// The held body, kept to take the climb's mass back and restore its layer.
     Ref<engine::RigidBody> heldBody_;
     float _climbUpTime = 0.0f;
+    /// A grip was made and not let go (its handles may read as none once the held object is gone).
+    bool holding_ = false;
 };
