@@ -17,6 +17,7 @@
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneReader.h"
 #include "engine/ui/EventSystem.h"
+#include "character/actor/VoActor.h"
 #include "game/app/VoApp.h"
 
 #include <algorithm>
@@ -590,25 +591,12 @@ Playtest::Answer Playtest::teleport(const CommandLine& c)
     if (!app) {
         throw std::runtime_error("teleport needs the game's application object (@VoApp)");
     }
-    Object* actor = app->object().find("mainActor/actor");
-    const TypeInfo* climberType = TypeRegistry::find("VoActor");
-    if (!climberType) {
-        throw std::runtime_error("teleport needs the climber (VoActor), which has not landed");
+    if (!app->mainActor) {
+        throw std::runtime_error("teleport needs the player's climber at " + app->object().path() + "/mainActor/actor");
     }
-    Component* climber = actor ? actor->getComponent(*climberType) : nullptr;
-    const MethodInfo* method = climberType->method("teleport");
-    if (!climber || !method) {
-        throw std::runtime_error("no climber (VoActor with teleport) at " + app->object().path() + "/mainActor/actor");
-    }
-    const json to = json::array({at.x, at.y + dy, at.z});
-    RunnerRefs refs;
-    refs.find = [this](const std::string& spec) { return &object(spec); };
-    json result;
-    Routine routine;
-    if (!method->invokeJson(climber, &to, refs, &result, &routine)) {
-        throw std::runtime_error("VoActor.teleport refused " + to.dump());
-    }
-    return Answer::parse(to.dump());
+    const Vector3 to(at.x, at.y + dy, at.z);
+    app->mainActor->teleport(to);
+    return Answer::array({to.x, to.y, to.z});
 }
 
 Playtest::Answer Playtest::expect(const CommandLine& c, bool waiting)

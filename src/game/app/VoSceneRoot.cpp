@@ -1,5 +1,7 @@
 #include "game/app/VoSceneRoot.h"
 
+#include "character/actor/GameLinks.h"
+#include "character/actor/VoActor.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Type.h"
@@ -33,6 +35,10 @@ void VoSceneRoot::reflect(engine::Type<VoSceneRoot>& type)
 void VoSceneRoot::awake()
 {
     Singleton::awake();
+    Character::GameLinks::spawningPoint = [] {
+        VoSceneRoot* root = VoSceneRoot::singleton();
+        return root ? std::optional<engine::Vector3>(root->spawningPoint()) : std::nullopt;
+    };
     if (engine::Object* camera = object().find("Main Camera")) {
         camera->setActive(false);
     }
@@ -134,14 +140,31 @@ engine::Routine VoSceneRoot::startE()
     }
 }
 
+// The climber is dropped in under the cloud, then tested once a second for a fall out of the level.
 engine::Routine VoSceneRoot::respawningE()
 {
-    if (!VoApp::singleton()) {
+    VoApp* app = VoApp::singleton();
+    if (!app) {
         co_return;
     }
-    VoApp::singleton()->playCloud(1.0f);
+    if (app->mainActor) {
+        app->mainActor->teleport(spawningPoint());
+    }
+    app->playCloud(1.0f);
     co_await engine::seconds(kFirstDropWait);
     for (;;) {
-        co_await engine::seconds(kFallWatchStep);
+        app = VoApp::singleton();
+        VoActor* actor = app ? app->mainActor.get() : nullptr;
+        if (actor && actor->transform().position().y < respawningBottom()) {
+            app->playCloud(1.0f);
+            co_await engine::seconds(kRespawnWait);
+            if (VoActor* still = app->mainActor.get()) {
+                still->teleport(spawningPoint());
+            }
+            resetSceneJoints();
+            co_await engine::seconds(kFallWatchStep);
+        } else {
+            co_await engine::seconds(kFallWatchStep);
+        }
     }
 }

@@ -4,7 +4,10 @@
 #include "engine/core/Time.h"
 #include "engine/core/Type.h"
 #include "engine/platform/Preferences.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
+#include "character/actor/VoActor.h"
 #include "foundation/core/QuelGame.h"
 #include "game/app/VoApp.h"
 #include "game/app/VoSceneRoot.h"
@@ -21,12 +24,17 @@ namespace {
 
 constexpr int kSecond = 64;
 
-std::string level(bool tutorial)
+// A level far from the boot scene's floor, with a floor of its own under the spawn marker (or none).
+std::string level(bool tutorial, bool floor = true)
 {
     return std::string(R"({"objects": [{"name": "level", "components": [{"type": "VoSceneRoot", "fields": {"tutorial": )") +
            (tutorial ? "true" : "false") +
            R"(}}], "children": [{"name": "_points", "children": [{"name": "spawning", "position": [0, 3, 0]}]},
-               {"name": "Main Camera"}]}]})";
+               {"name": "Main Camera"})" +
+           (floor ? R"(, {"name": "floor", "position": [0, 2, 0],
+                          "components": [{"type": "BoxCollider", "fields": {"size": [30, 1, 30]}}]})"
+                  : "") +
+           "]}]}";
 }
 
 } // namespace
@@ -39,14 +47,28 @@ protected:
     {
         Preferences::open(folder() + "/data");
         SceneManager::setScenes({
-            write("boot.json", R"({"objects": [{"name": "game", "components": ["Quel.QuelGame"]},
-                {"name": "VoApp", "components": [{"type": "VoApp", "fields": {"sceneEndIndex": 4}}, "GameTest.Screen"]}]})"),
-            write("level1.json", level(false)),
+            write("boot.json", R"({"objects": [{"name": "config", "components": ["Quel.QuelConfig"]},
+                {"name": "game", "components": ["Quel.QuelGame"]},
+                {"name": "VoApp", "active": false,
+                 "components": [{"type": "VoApp", "fields": {"sceneEndIndex": 4}}, "GameTest.Screen"]}]})"),
+            write("level1.json", level(false, false)),
             write("level2.json", level(true)),
             write("level3.json", level(false)),
             write("level4.json", level(false)),
         });
         SceneManager::loadScene(0);
+        // The application object holds the real climber and points the real camera rig at it.
+        Object* appObject = nullptr;
+        for (Object* root : SceneManager::sceneAt(0)->rootObjects()) {
+            appObject = root->name() == "VoApp" ? root : appObject;
+        }
+        if (Object* climber = Resources::loadTemplate("climber/climber")) {
+            instantiate(*climber, appObject)->setName("mainActor");
+        }
+        if (Object* rig = Resources::loadTemplate("camera/rig")) {
+            instantiate(*rig, nullptr)->setName("cameraRig");
+        }
+        appObject->setActive(true);
         app = VoApp::singleton();
         screen = app->getComponent<GameTest::Screen>();
         step();
@@ -256,6 +278,34 @@ TEST_F(VoAppTest, AForcedLevelMustBeAPlayableScene)
         screen->startRoutine(app->unloadSceneE(true));
         ASSERT_TRUE(runUntil([&] { return !app->gaming() && !app->inTransition(); }));
     }
+}
+
+TEST_F(VoAppTest, TheClimberIsDroppedAboveTheSpawnAndPutBackWhenItFallsOut)
+{
+    ASSERT_TRUE(app->mainActor);
+    EXPECT_TRUE(gameErrors().empty());
+    app->curSceneIndex = 3;
+    screen->startRoutine(app->loadSceneE(0.0f));
+    ASSERT_TRUE(runUntil([&] { return levelIn(); }));
+    step(2);
+    EXPECT_NEAR(app->mainActor->transform().position().y, 23.0f, 0.5f) << "20 m above the marker";
+    ASSERT_TRUE(runUntil([&] { return app->mainActor->transform().position().y < 4.0f; }, 6.0))
+        << "it lands on the level's floor";
+    step(3 * kSecond);
+    EXPECT_GT(app->mainActor->transform().position().y, 2.0f) << "and stays there";
+
+    // Level 1 has no floor: below 3 - 10 = -7 the cloud comes, and the climber is back 20 m up.
+    screen->startRoutine([](VoApp* a) -> Routine {
+        co_await a->unloadSceneE(false);
+        a->curSceneIndex = 1;
+        co_await a->loadSceneE(0.0f);
+    }(app));
+    ASSERT_TRUE(runUntil([&] { return loadedLevel() == 1 && levelIn(); }));
+    ASSERT_TRUE(runUntil([&] { return app->mainActor->transform().position().y < -7.0f; }, 8.0));
+    const float cloudBefore = app->cloudTime;
+    ASSERT_TRUE(runUntil([&] { return app->mainActor->transform().position().y > 20.0f; }, 2.7));
+    EXPECT_GT(app->cloudTime + 1.5f, cloudBefore) << "the respawn asked for more cloud";
+    EXPECT_TRUE(gameErrors().empty());
 }
 
 TEST_F(VoAppTest, TheCloudAddsUpAndCountsDownOnlyWhileALevelIsIn)
