@@ -1,115 +1,19 @@
-#include "QuelFixture.h"
+#include "game/GameFixture.h"
 
-#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Type.h"
-#include "engine/platform/Preferences.h"
-#include "engine/scene/Instantiate.h"
-#include "engine/scene/Resources.h"
-#include "engine/scene/SceneManager.h"
-#include "character/actor/VoActor.h"
 #include "foundation/core/QuelGame.h"
-#include "game/app/VoApp.h"
-#include "game/app/VoSceneRoot.h"
 
 using namespace engine;
 
-namespace GameTest {
-// Runs the application object's routines from outside, as the screens' buttons do.
-class Screen : public Script {};
-} // namespace GameTest
 REGISTER_TYPE(GameTest::Screen);
 
-namespace {
-
-constexpr int kSecond = 64;
-
-// A level far from the boot scene's floor, with a floor of its own under the spawn marker (or none).
-std::string level(bool tutorial, bool floor = true)
-{
-    return std::string(R"({"objects": [{"name": "level", "components": [{"type": "VoSceneRoot", "fields": {"tutorial": )") +
-           (tutorial ? "true" : "false") +
-           R"(}}], "children": [{"name": "_points", "children": [{"name": "spawning", "position": [0, 3, 0]}]},
-               {"name": "Main Camera"})" +
-           (floor ? R"(, {"name": "floor", "position": [0, 2, 0],
-                          "components": [{"type": "BoxCollider", "fields": {"size": [30, 1, 30]}}]})"
-                  : "") +
-           "]}]}";
-}
-
-} // namespace
-
-// A boot scene with the game controller and the application object, and levels 1 to 4 (2 the
-// tutorial); the level loop runs from 3 to 4.
-class VoAppTest : public QuelFixture {
+// Levels 1 to 4 (1 without a floor, 2 the tutorial); the level loop runs from 3 to 4.
+class VoAppTest : public GameFixture {
 protected:
-    VoAppTest()
-    {
-        Preferences::open(folder() + "/data");
-        SceneManager::setScenes({
-            write("boot.json", R"({"objects": [{"name": "config", "components": ["Quel.QuelConfig"]},
-                {"name": "game", "components": ["Quel.QuelGame"]},
-                {"name": "VoApp", "active": false,
-                 "components": [{"type": "VoApp", "fields": {"sceneEndIndex": 4}}, "GameTest.Screen"]}]})"),
-            write("level1.json", level(false, false)),
-            write("level2.json", level(true)),
-            write("level3.json", level(false)),
-            write("level4.json", level(false)),
-        });
-        SceneManager::loadScene(0);
-        // The application object holds the real climber and points the real camera rig at it.
-        Object* appObject = nullptr;
-        for (Object* root : SceneManager::sceneAt(0)->rootObjects()) {
-            appObject = root->name() == "VoApp" ? root : appObject;
-        }
-        if (Object* climber = Resources::loadTemplate("climber/climber")) {
-            instantiate(*climber, appObject)->setName("mainActor");
-        }
-        if (Object* rig = Resources::loadTemplate("camera/rig")) {
-            instantiate(*rig, nullptr)->setName("cameraRig");
-        }
-        appObject->setActive(true);
-        app = VoApp::singleton();
-        screen = app->getComponent<GameTest::Screen>();
-        step();
-    }
-    ~VoAppTest() override
-    {
-        SceneManager::setScenes({});
-        Preferences::open("");
-    }
+    VoAppTest() { boot({level(false, false), level(true), level(false), level(false)}); }
 
     void play() { screen->startRoutine(app->loadSceneInUI()); }
-    /// Runs until the condition holds, at most `seconds`; false when it never did.
-    bool runUntil(const std::function<bool()>& done, double seconds = 10.0)
-    {
-        for (int i = 0; i < seconds * kSecond; ++i) {
-            if (done()) {
-                return true;
-            }
-            step();
-        }
-        return done();
-    }
-    int loadedLevel() const
-    {
-        return SceneManager::sceneCount() > 1 ? SceneManager::sceneAt(1)->buildIndex() : -1;
-    }
-    bool levelIn() const { return VoSceneRoot::singleton() != nullptr; }
-    std::vector<std::string> gameErrors() const
-    {
-        // The scene checker's findings about these bare test scenes are not the point here.
-        std::vector<std::string> out;
-        for (const std::string& e : errors()) {
-            if (e.rfind("scene ", 0) != 0) {
-                out.push_back(e);
-            }
-        }
-        return out;
-    }
-
-    VoApp* app = nullptr;
-    GameTest::Screen* screen = nullptr;
 };
 
 TEST_F(VoAppTest, TheFirstPlayOpensTheTutorialWhoseExitLeadsToTheStoredLevelThenTheLoop)
