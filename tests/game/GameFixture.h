@@ -48,7 +48,9 @@ protected:
         std::vector<std::string> scenes{write("boot.json", R"({"objects": [{"name": "config", "components": ["Quel.QuelConfig"]},
             {"name": "game", "components": ["Quel.QuelGame"]},
             {"name": "VoApp", "active": false, "components": [{"type": "VoApp", "fields": {"sceneEndIndex": )" +
-                                                  std::to_string(levels.size()) + R"(}}, "GameTest.Screen"]}]})")};
+                                                  std::to_string(levels.size()) + R"(}}, "GameTest.Screen"],
+             "children": [{"name": "scene_backgroundMusic",
+                           "components": [{"type": "AudioSource", "fields": {"loop": true, "playOnAwake": false}}]}]}]})")};
         for (std::size_t i = 0; i < levels.size(); ++i) {
             scenes.push_back(write("level" + std::to_string(i + 1) + ".json", levels[i]));
         }

@@ -1,5 +1,7 @@
 #include "game/GameFixture.h"
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Time.h"
 #include "engine/core/Type.h"
 #include "foundation/core/QuelGame.h"
@@ -135,6 +137,28 @@ TEST_F(VoAppTest, ARestartRunsOneCountdownNotTwo)
     step(10 * kSecond);
     EXPECT_NEAR(app->time(), 114.0f, 0.05f) << "one second a second, after the 4 s grace";
     EXPECT_TRUE(gameErrors().empty());
+}
+
+TEST_F(VoAppTest, MusicOfAGameBegunRightAfterTheLastEndedKeepsPlaying)
+{
+    // Twenty seconds of quiet at 100 Hz, looping.
+    auto clip = AudioClip::fromSamples("music", std::vector<float>(2000, 0.0f), 1, 100);
+    ASSERT_TRUE(app->backgroundMusic);
+    app->backgroundMusic->clip = clip.get();
+    app->curSceneIndex = 3;
+    screen->startRoutine(app->loadSceneE(0.0f));
+    ASSERT_TRUE(runUntil([&] { return app->gaming() && !app->inTransition(); }));
+    EXPECT_TRUE(app->backgroundMusic->isPlaying());
+
+    // Ended, and a new game 0.2 s later, while the old music still fades out over 0.5 s.
+    app->endGame();
+    step(kSecond / 5);
+    screen->startRoutine(app->loadSceneE(0.0f));
+    ASSERT_TRUE(runUntil([&] { return app->gaming(); }));
+    step(kSecond);
+    EXPECT_TRUE(app->backgroundMusic->isPlaying()) << "the old fade-out did not stop the new game's music";
+    EXPECT_FLOAT_EQ(app->backgroundMusic->volume(), 1.0f);
+    app->backgroundMusic->clip = nullptr;
 }
 
 TEST_F(VoAppTest, TheStoredLevelIsAlwaysOneOfTheLoop)
