@@ -1,4 +1,4 @@
-#include "../UIFixture.h"
+#include "UIFixture.h"
 
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UIJoystick.h"
