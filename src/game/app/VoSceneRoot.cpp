@@ -10,6 +10,7 @@
 #include "engine/scene/SceneManager.h"
 #include "foundation/easing/TimeEquation.h"
 #include "game/app/VoApp.h"
+#include "game/level/VoRBBehaviour.h"
 
 REGISTER_TYPE(VoSceneRoot);
 
@@ -45,6 +46,7 @@ void VoSceneRoot::awake()
     if (engine::Object* sun = object().find("Directional Light")) {
         sun->setActive(false);
     }
+    VoRBBehaviour::awake(&transform());
 }
 
 void VoSceneRoot::start()
@@ -95,7 +97,10 @@ engine::Transform* VoSceneRoot::spawning_test_PointT()
     return &group->child(static_cast<std::size_t>(stIndex++))->transform();
 }
 
-void VoSceneRoot::resetSceneJoints() {}
+void VoSceneRoot::resetSceneJoints()
+{
+    startRoutine(VoRBBehaviour::resetJointsE(&transform()));
+}
 
 void VoSceneRoot::initSkyBox()
 {
@@ -138,6 +143,7 @@ engine::Routine VoSceneRoot::startE()
         }
         co_await engine::nextFrame();
     }
+    co_await VoRBBehaviour::startResetE(&transform());
 }
 
 // The climber is dropped in under the cloud, then tested once a second for a fall out of the level.
