@@ -47,6 +47,8 @@ protected:
         engine::Preferences::open(folder() + "/data");
         std::vector<std::string> scenes{write("boot.json", R"({"objects": [{"name": "config", "components": ["Quel.QuelConfig"]},
             {"name": "game", "components": ["Quel.QuelGame"]},
+            {"name": "keyLight", "components": ["VoSpotLight"], "children": [
+                {"name": "pivot", "components": [{"type": "Light", "fields": {"color": [1, 1, 1, 1], "intensity": 1}}]}]},
             {"name": "VoApp", "active": false, "components": [{"type": "VoApp", "fields": {"sceneEndIndex": )" +
                                                   std::to_string(levels.size()) + R"(}}, "GameTest.Screen"],
              "children": [{"name": "scene_backgroundMusic",

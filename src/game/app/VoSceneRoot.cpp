@@ -11,6 +11,7 @@
 #include "foundation/easing/TimeEquation.h"
 #include "game/app/VoApp.h"
 #include "game/level/VoRBBehaviour.h"
+#include "game/level/VoSpotLight.h"
 
 REGISTER_TYPE(VoSceneRoot);
 
@@ -123,6 +124,10 @@ engine::Routine VoSceneRoot::startE()
         co_return;
     }
     startRoutine(respawningE());
+    // The key light runs the blend itself, so a light zone's later blend replaces it.
+    if (VoSpotLight* spot = VoSpotLight::singleton()) {
+        startRoutine(spot->playDirectionBySceneLight());
+    }
 
     // The look in force until now is the previous level's, kept on the boot scene.
     engine::Scene* boot = engine::SceneManager::sceneAt(0);
