@@ -2,6 +2,8 @@
 
 #include "engine/app/Runtime.h"
 
+#include <cstdio>
+
 int main()
 {
     engine::RuntimeOptions options;
@@ -9,6 +11,7 @@ int main()
     options.fps = 0;
     engine::Runtime runtime(options);
     if (!runtime.boot()) {
+        std::fprintf(stderr, "handhold: the boot scene did not load\n%s\n", runtime.bootError().c_str());
         return 1;
     }
     while (runtime.frame()) {
