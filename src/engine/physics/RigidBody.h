@@ -48,6 +48,14 @@ enum RigidbodyConstraints : int {
 /// angle of the engine is in degrees.
 class RigidBody : public Component {
 public:
+    /// What a body takes: a value that is not finite or lies beyond these is refused with a log
+    /// entry, and the body keeps what it had. Metres (positions, centres) ...
+    static constexpr float kMaxDistance = 1e6f;
+    /// ... metres or radians per second ...
+    static constexpr float kMaxSpeed = 1e5f;
+    /// ... and every other amount (mass, forces, torques, drag, inertia).
+    static constexpr float kMaxAmount = 1e15f;
+
     RigidBody();
     ~RigidBody() override;
 

@@ -2,7 +2,9 @@
 
 // What the simulation keeps for each registered component, and the Bullet objects made from them.
 
+#include "engine/core/Instance.h"
 #include "engine/core/Math.h"
+#include "engine/physics/Joint.h"
 
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
 #include <btBulletDynamicsCommon.h>
@@ -84,9 +86,6 @@ struct BodyRecord {
     Quaternion moveRotation{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
-/// A joint's settings as numbers, to notice changes.
-using JointSettings = std::array<float, 64>;
-
 struct JointRecord {
     Joint* joint = nullptr;
     uint64_t serial = 0;
@@ -94,20 +93,20 @@ struct JointRecord {
     btJointFeedback feedback;
     bool broken = false;
     bool warned = false;
-    JointSettings applied{};
+    /// The settings last given to the constraint, and the substep and error reduction with them.
+    JointSettings applied;
+    float appliedSubstep = 0.0f;
+    float appliedErrorReduction = 0.0f;
     bool forceLimited = false; ///< a drive with a maximum force, set again each step
     /// What the constraint was built from; a change rebuilds it.
+    JointFrame frame;
     Entry* ownEntry = nullptr;
     Entry* connectedEntry = nullptr;
     uint32_t ownGeneration = 0;
     uint32_t connectedGeneration = 0;
     RigidBody* connected = nullptr;
-    Vector3 anchor{0.0f};
-    Vector3 connectedAnchor{0.0f};
-    Vector3 axis{0.0f};
-    Vector3 secondaryAxis{0.0f};
-    bool autoConfigure = true;
-    bool enableCollision = false;
+    /// The connected body last seen set, to tell one that was destroyed from one never set.
+    InstanceId seenConnected;
     /// Impulses over the current fixed step.
     btVector3 forceImpulse{0, 0, 0};
     btVector3 torqueImpulse{0, 0, 0};

@@ -50,6 +50,13 @@ btTransform colliderFrame(const ColliderRecord& r)
     return poseOf(r.collider->object()) * centre;
 }
 
+bool finitePose(const Vector3& p, const Quaternion& q)
+{
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z) && std::fabs(p.x) <= RigidBody::kMaxDistance &&
+           std::fabs(p.y) <= RigidBody::kMaxDistance && std::fabs(p.z) <= RigidBody::kMaxDistance &&
+           std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
+
 bool framesDiffer(const btTransform& a, const btTransform& b)
 {
     if ((a.getOrigin() - b.getOrigin()).length2() > kFrameTolerance * kFrameTolerance) {
@@ -661,6 +668,13 @@ void Simulation::syncPose(Entry& e, bool forStep)
     if (t.version() == e.seenVersion && !moveTarget) {
         return;
     }
+    if (!finitePose(t.position(), t.rotation())) {
+        // One NaN in Bullet spreads to everything it touches: the pose goes back to the last good one.
+        Log::error("transform of a physics object is not finite; it is put back", e.owner);
+        t.setPositionAndRotation(e.position, e.rotation);
+        e.seenVersion = t.version();
+        return;
+    }
     btRigidBody& o = *e.object;
     if (!glides) {
         // A dynamic body or a trigger: put where the transform says, keeping its velocity.
@@ -917,6 +931,7 @@ void Simulation::step()
     finishJoints(fixed);
     lastStepMs_ =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    deliverBreaks();
     dispatchContacts();
 }
 

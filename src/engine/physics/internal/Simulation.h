@@ -130,6 +130,9 @@ private:
     void applyJointSettings(JointRecord& j, bool fresh);
     void gatherJointFeedback(float substep);
     void finishJoints(float fixedStep);
+    /// Takes the joint out for good and destroys its component; its notice goes after the step.
+    void breakJoint(JointRecord& j);
+    void deliverBreaks();
 
     // Contacts (Contacts.cpp)
     void gatherContacts(int substep);
@@ -161,6 +164,12 @@ private:
     bool inSubstepHook_ = false;
     bool stepping_ = false;
     double lastStepMs_ = 0.0;
+
+    struct BrokenJoint {
+        Ref<Joint> joint;
+        float force = 0.0f;
+    };
+    std::vector<BrokenJoint> breaks_; ///< the step's breaks, told after it
 
     // Contacts
     PairTable previous_; ///< pairs touching after the last step
