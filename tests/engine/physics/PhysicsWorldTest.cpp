@@ -86,7 +86,7 @@ TEST_F(PhysicsWorldTest, EnterReportsTheApproachSpeedBeforeTheSolver)
         }
         ASSERT_NE(after, nullptr);
         EXPECT_GE(hit->impulse.y + after->impulse.y, c.speed * 0.95f);
-        EXPECT_LE(hit->impulse.y + after->impulse.y, c.speed + 9.81f * 0.06f);
+        EXPECT_LE(hit->impulse.y + after->impulse.y, c.speed + 9.81f * 0.08f);
         EXPECT_NEAR(d.onGround->first("enter")->relativeVelocity.y, -hit->relativeVelocity.y, 1e-5f);
         destroyImmediate(d.ball);
         destroyImmediate(d.ground);

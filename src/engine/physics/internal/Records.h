@@ -5,6 +5,7 @@
 #include "engine/core/Instance.h"
 #include "engine/core/Math.h"
 #include "engine/physics/Joint.h"
+#include "engine/physics/PhysicMaterial.h"
 
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
 #include <btBulletDynamicsCommon.h>
@@ -69,6 +70,7 @@ struct ColliderRecord {
     btTransform inEntry;        ///< the collider's frame in its entry's Bullet frame
     btTransform inOwner;        ///< the collider's frame in the owner object's (unscaled) frame
     bool trigger = false;       ///< isTrigger as last synced
+    PhysicMaterial material;    ///< as last checked
     int layer = 0;              ///< object layer as last synced
     uint32_t seenVersion = ~0u; ///< the collider object's transform version as last synced
 };

@@ -122,6 +122,9 @@ private:
     /// The key the collider asks for now; the scale is read again only with `freshScale`.
     ShapeKey currentKey(const ColliderRecord& r, bool freshScale = true) const;
     bool sameParameters(const ColliderRecord& r) const { return currentKey(r, false) == r.key; }
+    /// Puts back a size, centre or material that is not finite (or out of range), with a log entry:
+    /// to what the shape was built from, or the defaults before that.
+    void refuseBadValues(ColliderRecord& r);
 
     // Joints (Joints.cpp)
     void syncJoints();
