@@ -453,10 +453,10 @@ def test_ground():
               "components": [{"type": "Camera", "fields": {"fieldOfView": 40, "nearClipPlane": 0.1,
                                                            "backgroundColor": [0.8, 0.88, 0.95, 1]}}]}
     ground = {"name": "ground", "position": [0, -0.3, 0], "components": [
-        {"type": "engine.Rock", "fields": {"radius": 6, "depth": 5, "sides": 9, "seed": 3,
+        {"type": "Rock", "fields": {"radius": 6, "depth": 5, "sides": 9, "seed": 3,
                                            "color": [0.62, 0.5, 0.42, 1], "topColor": [0.5, 0.4, 0.32, 1]}}],
         "children": [
-            {"name": "turf", "components": [{"type": "engine.TurfLip", "fields": {
+            {"name": "turf", "components": [{"type": "TurfLip", "fields": {
                 "radius": 6, "sides": 9, "seed": 3, "thickness": 0.3, "overhang": 0.22, "drip": 0.45,
                 "color": [0.44, 0.7, 0.34, 1]}}]},
             {"name": "floor", "components": [{"type": "engine.BoxCollider",
