@@ -1,4 +1,4 @@
-#include "RenderFixture.h"
+#include "engine/render/RenderFixture.h"
 
 #include "engine/core/TypeInfo.h"
 #include "engine/render/Shapes.h"
