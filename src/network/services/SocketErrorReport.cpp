@@ -113,7 +113,7 @@ void SocketErrorReport::clientError(std::exception_ptr e, const KoSocketReceiver
 void SocketErrorReport::clientLogMessageReceived(const std::string& condition, const std::string& stackTrace,
                                                  int32_t type)
 {
-    if (type != 4 || reporting_) {
+    if (type != 4 || reporting_ || KoSocketReceiver::inServerDispatch()) {
         return;
     }
     KoSocket* s = socket();

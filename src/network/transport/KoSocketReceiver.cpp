@@ -104,6 +104,11 @@ void KoSocketReceiver::receive(std::span<const uint8_t> head, std::span<const ui
 {
     const IReceive* entry = nullptr;
     IReceive held;
+    struct Depth {
+        bool on;
+        explicit Depth(bool server) : on(server) { serverDepth_ += on; }
+        ~Depth() { serverDepth_ -= on; }
+    } depth(isServer());
     try {
         if (head.size() < kHeadSize) {
             throw VyxException("head.Length < 4", this);

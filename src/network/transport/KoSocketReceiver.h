@@ -71,6 +71,10 @@ public:
     bool hasErrorHook() const;
 
     void peintAllMessageInfo();
+
+    /// Whether a server-side receiver is handling a frame right now. A process that hosts both ends
+    /// (a test, a listen server) tells the server's log entries from the client's by it.
+    static bool inServerDispatch() { return serverDepth_ > 0; }
     std::size_t receiveCount() const { return receives_.size(); }
 
     static void reflect(engine::Type<KoSocketReceiver>& type);
@@ -82,6 +86,7 @@ private:
     /// This table's entry for the id, else the nearest ancestor receiver's.
     const IReceive* lookup(int32_t messageId) const;
 
+    static inline int serverDepth_ = 0;
     engine::Ref<KoSocket> socket_;
     std::unordered_map<int32_t, IReceive> receives_;
     std::vector<int32_t> order_; ///< ids in registration order, for listing
