@@ -299,6 +299,8 @@ Endpoint Endpoint::fromSockaddr(const void* storage)
 TcpSocket::TcpSocket(int fd) : fd_(fd)
 {
     setKeepAlive(true);
+    // Messages are small and each is sent whole: held back for an ACK they would wait up to 40 ms.
+    setNoDelay(true);
 }
 
 TcpSocket::~TcpSocket()

@@ -75,7 +75,7 @@ private:
     uint16_t port_ = 0;
 };
 
-/// A TCP connection. Non-blocking from the start, keep-alive on, no SIGPIPE on any send. Move-only;
+/// A TCP connection. Non-blocking from the start, keep-alive and no-delay on, no SIGPIPE on any send. Move-only;
 /// the destructor closes it.
 class TcpSocket {
 public:
