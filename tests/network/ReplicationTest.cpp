@@ -13,14 +13,14 @@ using namespace Quel::Network;
 
 // A replicated component of the tests: one value pushed to newcomers, one list edited by the
 // server, one message a client may send over UDP.
-class Board : public NetBehaviour<Board> {
+class NetBoard : public NetBehaviour<NetBoard> {
 public:
     int32_t score = 0;
     std::vector<int32_t> items;
     std::string lastShout;
 
-    struct score_Serialize : SerializeField<score_Serialize, int32_t, &Board::score> {};
-    struct items_S2C : SyncFieldList<items_S2C, int32_t, &Board::items> {};
+    struct score_Serialize : SerializeField<score_Serialize, int32_t, &NetBoard::score> {};
+    struct items_S2C : SyncFieldList<items_S2C, int32_t, &NetBoard::items> {};
     struct shout_C2S : Message<shout_C2S> {
         static constexpr bool kUdp = true;
         std::string text;
@@ -29,24 +29,24 @@ public:
         {
             v("text", text);
         }
-        void onRece(Board& b, KoSocket&) { b.lastShout = text; }
+        void onRece(NetBoard& b, KoSocket&) { b.lastShout = text; }
     };
     struct secret_C2S : Message<secret_C2S> {
-        void onRece(Board& b, KoSocket&) { b.lastShout = "secret"; }
+        void onRece(NetBoard& b, KoSocket&) { b.lastShout = "secret"; }
     };
-    static void messages(MessageList<Board>& list)
+    static void messages(MessageList<NetBoard>& list)
     {
         list.add<score_Serialize>("score_Serialize").add<items_S2C>("items_S2C").add<shout_C2S>("shout_C2S").add<secret_C2S>("secret_C2S");
     }
-    static void reflect(engine::Type<Board>& type)
+    static void reflect(engine::Type<NetBoard>& type)
     {
-        type.base<NetBehaviourBase>().field("score", &Board::score).field("items", &Board::items);
+        type.base<NetBehaviourBase>().field("score", &NetBoard::score).field("items", &NetBoard::items);
     }
 };
-REGISTER_TYPE(Board);
+REGISTER_TYPE(NetBoard);
 
 // Spawns one player for each admitted client.
-class TestCreator : public NetObjectCreator {
+class NetTestCreator : public NetObjectCreator {
 public:
     bool spawnOnEnter = true;
     std::vector<NetObject*> createByEnterSceneInServer(INetScene& scene, KoSocket& socket) override
@@ -56,12 +56,12 @@ public:
         }
         return {NetEntityEx::instantiateNet(templates[0].get(), &scene.sceneObject().transform(), scene, &socket)};
     }
-    static void reflect(engine::Type<TestCreator>& type)
+    static void reflect(engine::Type<NetTestCreator>& type)
     {
-        type.base<NetObjectCreator>().field("spawnOnEnter", &TestCreator::spawnOnEnter);
+        type.base<NetObjectCreator>().field("spawnOnEnter", &NetTestCreator::spawnOnEnter);
     }
 };
-REGISTER_TYPE(TestCreator);
+REGISTER_TYPE(NetTestCreator);
 
 namespace {
 
@@ -83,7 +83,7 @@ protected:
     {
         player = engine::Object::create("player", world.resourceScene());
         player->addComponent<NetObject>();
-        player->addComponent<Board>();
+        player->addComponent<NetBoard>();
         makeServer({}, [&](engine::Object& o) {
             o.setActive(false);
             o.addComponent<KoUDPSocket>();
@@ -94,7 +94,7 @@ protected:
             room->socketMaxCount = 8;
             o.setActive(true);
         });
-        auto* creator = listener->socketTemplate->object().addComponent<TestCreator>();
+        auto* creator = listener->socketTemplate->object().addComponent<NetTestCreator>();
         creator->addTemplate(player->getComponent<NetObject>());
     }
 
@@ -102,7 +102,7 @@ protected:
     {
         return connectClient(name, {}, [&](engine::Object& o) {
             o.addComponent<NetScene>();
-            o.addComponent<TestCreator>()->addTemplate(player->getComponent<NetObject>());
+            o.addComponent<NetTestCreator>()->addTemplate(player->getComponent<NetObject>());
         });
     }
     static NetScene* sceneOf(KoSocket* client) { return client->getComponent<NetScene>(); }
@@ -134,7 +134,7 @@ protected:
 
 TEST_F(RoomFixture, AdmissionChecksThePasswordAndTheCapacityAndHonoursASeat)
 {
-    listener->socketTemplate->object().getComponent<TestCreator>()->spawnOnEnter = false;
+    listener->socketTemplate->object().getComponent<NetTestCreator>()->spawnOnEnter = false;
     room->socketMaxCount = 2;
     const auto enterReply = [](bool ok, const char* message) {
         return std::pair<int32_t, std::string>(
@@ -209,29 +209,29 @@ TEST_F(RoomFixture, AnAdmittedClientGetsItsPlayerWithItsStateAndListEdits)
     NetObject* served = room->netObjects()[0];
     EXPECT_EQ(served->object().name(), "player(Clone):1");
     EXPECT_EQ(served->hierarchy(), "player(Clone):1");
-    Board* serverBoard = served->getComponent<Board>();
-    Board* clientBoard = client->object().find("player(Clone):1")->getComponent<Board>();
+    NetBoard* serverBoard = served->getComponent<NetBoard>();
+    NetBoard* clientBoard = client->object().find("player(Clone):1")->getComponent<NetBoard>();
     ASSERT_NE(clientBoard, nullptr);
     // Server-side components of a player are bound to its owner's connection.
     EXPECT_EQ(serverBoard->socket(), serverSide(client));
 
     // A list edit applies to the server's list at once and to the client's when it arrives.
-    serverBoard->broadcast(Board::items_S2C{}.add(5));
-    serverBoard->broadcast(Board::items_S2C{}.insert(0, 3));
-    serverBoard->broadcast(Board::items_S2C{}.set(1, 9));
-    serverBoard->broadcast(Board::items_S2C{}.remove(42));
+    serverBoard->broadcast(NetBoard::items_S2C{}.add(5));
+    serverBoard->broadcast(NetBoard::items_S2C{}.insert(0, 3));
+    serverBoard->broadcast(NetBoard::items_S2C{}.set(1, 9));
+    serverBoard->broadcast(NetBoard::items_S2C{}.remove(42));
     EXPECT_EQ(serverBoard->items, (std::vector<int32_t>{3, 9}));
     ASSERT_TRUE(pumpUntil([&] { return clientBoard->items == std::vector<int32_t>{3, 9}; }));
     // An edit that does not fit the list fails before anything is sent.
-    EXPECT_THROW(serverBoard->broadcast(Board::items_S2C{}.removeAt(7)), std::out_of_range);
+    EXPECT_THROW(serverBoard->broadcast(NetBoard::items_S2C{}.removeAt(7)), std::out_of_range);
 
     // The client's message reaches its own player's component on the server.
-    Board::shout_C2S shout;
+    NetBoard::shout_C2S shout;
     shout.text = "hi";
     clientBoard->send2Myself(shout);
     ASSERT_TRUE(pumpUntil([&] { return serverBoard->lastShout == "hi"; }));
     // A client cannot broadcast.
-    EXPECT_THROW(clientBoard->broadcast(Board::items_S2C{}.add(1)), Quel::VyxException);
+    EXPECT_THROW(clientBoard->broadcast(NetBoard::items_S2C{}.add(1)), Quel::VyxException);
 
     // A newcomer gets the existing object with its value, but not the list's contents.
     serverBoard->score = 77;
@@ -239,25 +239,25 @@ TEST_F(RoomFixture, AnAdmittedClientGetsItsPlayerWithItsStateAndListEdits)
     enter(bob);
     ASSERT_TRUE(pumpUntil([&] {
         engine::Object* o = bob->object().find("player(Clone):1");
-        return o && o->getComponent<Board>()->score == 77 && bob->object().find("player(Clone):2");
+        return o && o->getComponent<NetBoard>()->score == 77 && bob->object().find("player(Clone):2");
     }));
-    EXPECT_TRUE(bob->object().find("player(Clone):1")->getComponent<Board>()->items.empty());
+    EXPECT_TRUE(bob->object().find("player(Clone):1")->getComponent<NetBoard>()->items.empty());
     // Alice hears of Bob's player through the spawn broadcast.
     ASSERT_TRUE(pumpUntil([&] { return client->object().find("player(Clone):2") != nullptr; }));
 }
 
 TEST_F(RoomFixture, ANewcomerCatchesUpOnFiveHundredObjects)
 {
-    listener->socketTemplate->object().getComponent<TestCreator>()->spawnOnEnter = false;
+    listener->socketTemplate->object().getComponent<NetTestCreator>()->spawnOnEnter = false;
     for (int i = 0; i < 500; ++i) {
         NetObject* o = NetEntityEx::instantiateNet(player->getComponent<NetObject>(), &room->transform(), *room, nullptr);
-        o->getComponent<Board>()->score = i;
+        o->getComponent<NetBoard>()->score = i;
     }
     KoSocket* c = roomClient("late");
     enter(c);
     ASSERT_TRUE(pumpUntil([&] {
         engine::Object* last = c->object().find("player(Clone):500");
-        return last && last->getComponent<Board>()->score == 499;
+        return last && last->getComponent<NetBoard>()->score == 499;
     }));
     EXPECT_TRUE(c->hasSocket());
     EXPECT_EQ(c->object().getComponentsInChildren<NetObject>().size(), 500u);
@@ -281,7 +281,7 @@ TEST_F(RoomFixture, ABadSpawnAnnouncementTakesTheErrorPathAndAMissingParentIsDro
 
 TEST_F(RoomFixture, ObjectIdsWrapAndSkipThoseInUse)
 {
-    listener->socketTemplate->object().getComponent<TestCreator>()->spawnOnEnter = false;
+    listener->socketTemplate->object().getComponent<NetTestCreator>()->spawnOnEnter = false;
     NetObject* first = NetEntityEx::instantiateNet(player->getComponent<NetObject>(), &room->transform(), *room, nullptr);
     EXPECT_EQ(first->object().name(), "player(Clone):1");
     uint16_t last = 0;
@@ -295,13 +295,13 @@ TEST_F(RoomFixture, ObjectIdsWrapAndSkipThoseInUse)
 
 TEST_F(RoomFixture, TwoSpawnsOfOneTemplateHaveIdsOfTheirOwn)
 {
-    listener->socketTemplate->object().getComponent<TestCreator>()->spawnOnEnter = false;
+    listener->socketTemplate->object().getComponent<NetTestCreator>()->spawnOnEnter = false;
     NetObject* a = NetEntityEx::instantiateNet(player->getComponent<NetObject>(), &room->transform(), *room, nullptr);
     NetObject* b = NetEntityEx::instantiateNet(player->getComponent<NetObject>(), &room->transform(), *room, nullptr);
-    const int slot = Board::slotOf<Board::shout_C2S>();
-    EXPECT_NE(a->getComponent<Board>()->messageId(slot), b->getComponent<Board>()->messageId(slot));
-    EXPECT_EQ(a->getComponent<Board>()->messageId(slot),
-              NetBehaviourBase::idOf("player(Clone):1", "Board+shout_C2S"));
+    const int slot = NetBoard::slotOf<NetBoard::shout_C2S>();
+    EXPECT_NE(a->getComponent<NetBoard>()->messageId(slot), b->getComponent<NetBoard>()->messageId(slot));
+    EXPECT_EQ(a->getComponent<NetBoard>()->messageId(slot),
+              NetBehaviourBase::idOf("player(Clone):1", "NetBoard+shout_C2S"));
     EXPECT_TRUE(errors().empty());
 }
 
@@ -310,7 +310,7 @@ TEST_F(RoomFixture, OnlyMessagesMarkedForUdpAreTakenFromDatagramsAndNeverCloseTh
     KoSocket* c = roomClient("c");
     enter(c);
     ASSERT_TRUE(pumpUntil([&] { return room->netObjects().size() == 1; }));
-    Board* serverBoard = room->netObjects()[0]->getComponent<Board>();
+    NetBoard* serverBoard = room->netObjects()[0]->getComponent<NetBoard>();
     auto* udp = serverObject->getComponent<KoUDPSocket>();
     ASSERT_TRUE(pumpUntil([&] { return udp->localEndpoint().isValid(); }));
     EXPECT_EQ(udp->localEndpoint().port(), listener->boundPort());
@@ -320,8 +320,8 @@ TEST_F(RoomFixture, OnlyMessagesMarkedForUdpAreTakenFromDatagramsAndNeverCloseTh
     engine::UdpSocket fromClient = engine::UdpSocket::bind(*c->localEndPoint());
     ASSERT_TRUE(fromClient.isOpen());
     const engine::Endpoint server = engine::Endpoint::loopback(static_cast<uint16_t>(listener->boundPort()));
-    const int32_t shout = NetBehaviourBase::idOf("player(Clone):1", "Board+shout_C2S");
-    const int32_t secret = NetBehaviourBase::idOf("player(Clone):1", "Board+secret_C2S");
+    const int32_t shout = NetBehaviourBase::idOf("player(Clone):1", "NetBoard+shout_C2S");
+    const int32_t secret = NetBehaviourBase::idOf("player(Clone):1", "NetBoard+secret_C2S");
     const std::vector<std::vector<uint8_t>> junk = {{}, {1, 2, 3}, {0x09, 0x00, 1, 2, 3, 4}, {0x00, 0x00, 0x04, 0x00},
                                                    frameOf(secret, "{}"), frameOf(12345, "{}"), frameOf(shout, "[")};
     for (const auto& d : junk) {
@@ -341,7 +341,7 @@ TEST_F(RoomFixture, OnlyMessagesMarkedForUdpAreTakenFromDatagramsAndNeverCloseTh
     EXPECT_EQ(serverBoard->lastShout, "by udp");
 
     // Server to client over UDP: sent to the client's endpoint.
-    serverBoard->sendUDP(Board::items_S2C{}.add(1), serverSide(c));
+    serverBoard->sendUDP(NetBoard::items_S2C{}.add(1), serverSide(c));
     uint8_t buf[256];
     ASSERT_TRUE(pumpUntil([&] { return fromClient.readable(); }));
     auto got = fromClient.receiveFrom(buf);
