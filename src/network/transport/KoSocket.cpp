@@ -154,37 +154,29 @@ engine::Routine KoSocket::rece()
 
 bool KoSocket::pumpInput()
 {
-    // Only what is there now: a peer that sends faster than we parse cannot keep one frame going.
-    std::size_t budget = tcpSocket_->available();
-    if (budget == 0) {
-        if (!tcpSocket_->readable()) {
-            return true;
-        }
-        // Readable with nothing to read: the peer hung up, reset, or the socket broke.
-        uint8_t probe[1];
-        engine::SocketResult r = tcpSocket_->receive(probe);
-        if (r.ok() && r.bytes == 1) {
-            reader_.append(probe); // a byte that arrived just now
-            budget = 0;
-        } else if (r.error != SocketError::WouldBlock) {
-            lost(r);
-            return false;
-        }
-    }
+    // One receive a frame tells an idle connection (would block), a gone peer (0 bytes, a reset) and
+    // new bytes apart. Beyond it, only what was there then is read: a peer that sends faster than we
+    // parse cannot keep one frame going.
+    static std::vector<uint8_t> scratch(kMaxBufferedInput);
+    std::size_t budget = 0;
+    bool first = true;
     for (;;) {
-        if (budget > 0 && reader_.room() > 0) {
-            std::span<uint8_t> space = reader_.writable(budget);
-            engine::SocketResult r = tcpSocket_->receive(space);
-            reader_.commit(r.bytes);
-            if (!r.ok() && r.error != SocketError::WouldBlock) {
-                lost(r);
-                return false;
-            }
-            budget -= std::min(budget, r.bytes);
-            if (r.bytes == 0) {
+        if ((first || budget > 0) && reader_.room() > 0) {
+            const std::size_t want = first ? reader_.room() : std::min(budget, reader_.room());
+            engine::SocketResult r = tcpSocket_->receive(std::span(scratch).first(want));
+            if (!r.ok()) {
+                if (r.error != SocketError::WouldBlock) {
+                    lost(r);
+                    return false;
+                }
                 budget = 0;
+            } else {
+                reader_.append(std::span(scratch).first(r.bytes));
+                budget = first ? (r.bytes == want ? tcpSocket_->available() : 0) : budget - std::min(budget, r.bytes);
             }
+            first = false;
         }
+        first = false;
         bool progressed = false;
         for (;;) {
             FrameReader::Event e = reader_.next();
