@@ -63,6 +63,8 @@ public:
 };
 REGISTER_TYPE(NetTestCreator);
 
+
+
 namespace {
 
 std::vector<uint8_t> frameOf(int32_t id, const std::string& json)
@@ -98,9 +100,9 @@ protected:
         creator->addTemplate(player->getComponent<NetObject>());
     }
 
-    KoSocket* roomClient(const std::string& name)
+    KoSocket* roomClient(const std::string& name, Parts parts = {})
     {
-        return connectClient(name, {}, [&](engine::Object& o) {
+        return connectClient(name, parts, [&](engine::Object& o) {
             o.addComponent<NetScene>();
             o.addComponent<NetTestCreator>()->addTemplate(player->getComponent<NetObject>());
         });
@@ -430,3 +432,53 @@ TEST_F(NetFixture, TheClockSlewsToTheServersTimeAndResetStopsTheSlew)
     serverClock->send(faster, copy);
     ASSERT_TRUE(pumpUntil([&] { return clock->timeScale == 2.0f; }));
 }
+
+// Waits for the room's answer on a client, the way an application would.
+class EnterWaiter : public engine::Script {
+public:
+    bool answered = false;
+    engine::Routine waitFor(NetScene* scene)
+    {
+        co_await scene->wait<NetScene::enter_S2C>();
+        answered = true;
+    }
+};
+
+TEST_F(RoomFixture, AWaitEndsWithTheAwaitedMessageAndOnlyOneWaitsAtATime)
+{
+    // Without an error report: the failed second wait is an exception log that would end the connection.
+    KoSocket* c = roomClient("c", {.heartbeat = true, .errorReport = false});
+    auto* waiter = c->object().addComponent<EnterWaiter>();
+    waiter->startRoutine(waiter->waitFor(sceneOf(c)));
+    // A second wait on the same component fails at once.
+    auto* second = c->object().addComponent<EnterWaiter>();
+    logs.clear();
+    second->startRoutine(second->waitFor(sceneOf(c)));
+    EXPECT_TRUE(anyLog("onReceiveFinish != null"));
+    step(5);
+    EXPECT_FALSE(waiter->answered);
+    enter(c);
+    ASSERT_TRUE(pumpUntil([&] { return waiter->answered; }));
+    // The wait is over: another may begin, and it ends when the connection does.
+    waiter->answered = false;
+    waiter->startRoutine(waiter->waitFor(sceneOf(c)));
+    c->disconnect(KoCloseReasons::none);
+    ASSERT_TRUE(pumpUntil([&] { return waiter->answered; }));
+}
+
+TEST_F(RoomFixture, AServerComponentTakesMessagesOnlyFromItsOwnConnection)
+{
+    KoSocket* a = roomClient("a");
+    KoSocket* b = roomClient("b");
+    SocketHeartbeat* heartbeatOfA = serverSide(a)->getComponent<SocketHeartbeat>();
+    const std::vector<uint8_t> content{'{', '}'};
+    EXPECT_THROW(heartbeatOfA->receiveSlot(SocketHeartbeat::slotOf<SocketHeartbeat::ping_C2S>(), content, true,
+                                           *serverSide(b)),
+                 Quel::VyxException);
+    // The room's component hears every connection below it.
+    const std::vector<uint8_t> enterContent{'{', '}'};
+    room->receiveSlot(NetScene::slotOf<NetScene::enter_C2S>(), enterContent, true, *serverSide(b));
+    EXPECT_FALSE(room->admitted(*serverSide(b))); // wrong password, but heard
+}
+
+REGISTER_TYPE(EnterWaiter);

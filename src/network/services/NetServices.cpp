@@ -1,11 +1,14 @@
 #include "network/services/NetServices.h"
 
+#include "ui/panels/Message.h"
+
 namespace Quel::Network {
 
 void NetToast::showAndLog(const std::string& text, const engine::Instance* context, float seconds)
 {
-    if (show) {
-        show(text, context, seconds);
+    if (UI::Message* toast = UI::Message::singleton()) {
+        toast->showAndLog(text, context, seconds);
+        return;
     }
     engine::Log::log(text, context);
 }

@@ -3,15 +3,12 @@
 #include "engine/core/Instance.h"
 #include "engine/core/Log.h"
 
-#include <functional>
 #include <string>
 
 namespace Quel::Network {
 
-/// The short notice the client shows (a toast): the UI sets `show`; until it does, the notice is
-/// logged with its context.
+/// The client's short notices: the UI's toast when there is one, and a log entry in any case.
 struct NetToast {
-    static inline std::function<void(const std::string& text, const engine::Instance* context, float seconds)> show;
     static void showAndLog(const std::string& text, const engine::Instance* context, float seconds);
 };
 
