@@ -61,7 +61,8 @@ engine::Routine runFader(bool in, engine::Ref<UIPanel> panel)
         engine::Log::error("fader == null", UIManager::singleton());
         co_return;
     }
-    co_await (in ? f->In(panel) : f->Out(panel));
+    engine::Routine transition = in ? f->In(panel) : f->Out(panel);
+    co_await std::move(transition);
 }
 
 } // namespace
