@@ -150,7 +150,7 @@ void UIManager::awake()
             child->sendMessage("onPrepareAwake");
         }
     }
-    vCurPanels.clear();
+    // Not cleared: a panel created before the manager (and registered it) may have a slot already.
     vCurPanels.reserve(kInitialChannels);
     engine::Camera* camera = GUICamera();
     for (engine::Object* child : object().children()) {

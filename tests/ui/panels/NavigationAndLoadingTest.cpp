@@ -2,6 +2,7 @@
 
 #include "engine/core/Type.h"
 #include "engine/scene/Resources.h"
+#include "ui/panels/MiniLoading.h"
 #include "ui/panels/NavigationPanels.h"
 #include "ui/panels/UIViewResourceLoader.h"
 
@@ -123,6 +124,9 @@ protected:
             loader->resources = {"ui/shop_view", "ui/missing_view", "ui/shop_extra_view"};
             log = o->addComponent<ViewLog>();
             o->setActive(true);
+            engine::Object* busy = rect(&r, "MiniLoading", Vector2(10.0f));
+            busy->addComponent<engine::CanvasGroup>();
+            busy->addComponent<MiniLoading>();
         });
     }
 
@@ -136,7 +140,10 @@ TEST_F(ViewLoading, ViewsLoadAtTheFadeInAndGoAtTheHide)
     EXPECT_FALSE(loader->isLoad());
     EXPECT_EQ(log->loaded, 0);
     shop->startIn();
+    EXPECT_EQ(MiniLoading::singleton()->count(), 1) << "the overlay, without text, while views load";
+    EXPECT_EQ(MiniLoading::singleton()->allText(), "");
     step(10);
+    EXPECT_EQ(MiniLoading::singleton()->count(), 0);
     // Named by their last path segment without the panel's prefix; the missing one is skipped.
     ASSERT_NE(shop->object().find("view"), nullptr);
     ASSERT_NE(shop->object().find("extra_view"), nullptr);

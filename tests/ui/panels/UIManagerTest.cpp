@@ -337,3 +337,29 @@ TEST_F(NoFader, TransitionsAreInstantAndLogged)
     EXPECT_FALSE(a->visible());
     EXPECT_TRUE(inputOn());
 }
+
+TEST(PanelBeforeManager, FindsTheRootAndKeepsItsSlot)
+{
+    struct Scene : UIFixture {
+        void TestBody() override {}
+        void run()
+        {
+            // One batch, the panel's object first: its creation step runs before the manager's.
+            engine::Object* level = engine::Object::create("batch");
+            level->setActive(false);
+            engine::Object* holder = engine::Object::create("early", level);
+            UIPanel* early = panel(holder, "early", 2, UIPanel::VisibleStateInAwake::Show);
+            engine::Object* ui = engine::Object::create("UI", level);
+            ui->addComponent<engine::RectTransform>();
+            ui->addComponent<engine::Canvas>();
+            auto* m = ui->addComponent<UIManager>();
+            ui->addComponent<UIPanelFader>();
+            level->setActive(true);
+            EXPECT_EQ(early->object().parent(), ui);
+            EXPECT_TRUE(early->visible());
+            EXPECT_EQ(m->getCurPanel(2), early);
+            EXPECT_TRUE(logged("UIManager.singleton == null  panel=early (Quel.UI.UIPanel)"));
+        }
+    } f;
+    f.run();
+}
