@@ -23,6 +23,7 @@ REGISTER_TYPE(engine::Sphere);
 REGISTER_TYPE(engine::Rope);
 REGISTER_TYPE(engine::Tree);
 REGISTER_TYPE(engine::Tuft);
+REGISTER_TYPE(engine::FlatQuad);
 
 namespace engine {
 
@@ -227,6 +228,31 @@ void BevelBox::build(MeshBuilder& b) const
 {
     ShapeRandom random(11);
     bevelledBox(b, size * 0.5f, bevel, color, random, [](const Vector3& p) { return p; });
+}
+
+// --- FlatQuad ---
+
+void FlatQuad::reflect(Type<FlatQuad>& type)
+{
+    type.base<Shape>().field("size", &FlatQuad::size);
+}
+
+uint64_t FlatQuad::fingerprint() const
+{
+    return Hasher().add(size).add(color).value();
+}
+
+void FlatQuad::build(MeshBuilder& b) const
+{
+    Vector2 h = glm::max(size, Vector2(1e-4f)) * 0.5f;
+    Vector3 normal(0.0f, 0.0f, -1.0f);
+    Color32 c(color);
+    uint32_t lowerLeft = b.vertex(Vector3(-h.x, -h.y, 0.0f), normal, c, Vector2(0.0f, 0.0f));
+    uint32_t lowerRight = b.vertex(Vector3(h.x, -h.y, 0.0f), normal, c, Vector2(1.0f, 0.0f));
+    uint32_t upperRight = b.vertex(Vector3(h.x, h.y, 0.0f), normal, c, Vector2(1.0f, 1.0f));
+    uint32_t upperLeft = b.vertex(Vector3(-h.x, h.y, 0.0f), normal, c, Vector2(0.0f, 1.0f));
+    b.triangle(lowerLeft, lowerRight, upperRight);
+    b.triangle(lowerLeft, upperRight, upperLeft);
 }
 
 // --- Rock ---

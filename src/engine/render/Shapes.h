@@ -24,6 +24,22 @@ protected:
     uint64_t fingerprint() const override;
 };
 
+/// A flat rectangle in the xy plane facing -z (towards a camera looking along +z), its texture
+/// coordinates running 0..1 from the lower left corner: screen quads and signs. Scaling the object
+/// sizes it; `color` starts white so a material's texture shows as it is.
+class FlatQuad : public Shape {
+public:
+    Vector2 size{1.0f, 1.0f};
+
+    FlatQuad() { color = Color(1.0f, 1.0f, 1.0f, 1.0f); }
+
+    static void reflect(Type<FlatQuad>& type);
+
+protected:
+    void build(MeshBuilder& b) const override;
+    uint64_t fingerprint() const override;
+};
+
 /// The faceted rock under an island: a flat top at y = 0 on a jittered outline, tapering down in
 /// rings to a point `depth` below.
 class Rock : public Shape {

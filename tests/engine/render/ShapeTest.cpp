@@ -2,6 +2,7 @@
 
 #include "engine/core/TypeInfo.h"
 #include "engine/render/Shapes.h"
+#include "engine/render/Texture2D.h"
 
 #include <nlohmann/json.hpp>
 
@@ -75,4 +76,33 @@ TEST_F(RenderTest, RockSeedsGiveRepeatableShapes)
     EXPECT_EQ(a->mesh()->vertices(), first);
     EXPECT_NEAR(a->mesh()->bounds().min().y, -a->depth, 1e-4f) << "tapers to its point below";
     EXPECT_NEAR(a->mesh()->bounds().max().y, 0.0f, 1e-4f) << "its top is flat at y = 0";
+}
+
+TEST_F(RenderTest, FlatQuadShowsItsTextureUprightToACameraLookingAlongZ)
+{
+    orthoCamera();
+    Object* o = Object::create("quad");
+    o->transform().setPosition(Vector3(0.0f, 0.0f, 5.0f));
+    o->transform().setLocalScale(Vector3(2.0f, 2.0f, 1.0f)); // the camera's whole 2 m view
+    auto* quad = o->addComponent<FlatQuad>();
+    ASSERT_EQ(quad->mesh()->triangleCount(), 2);
+    for (const Vector3& n : quad->mesh()->normals()) {
+        EXPECT_EQ(n, Vector3(0.0f, 0.0f, -1.0f));
+    }
+    // One colour a corner: lower left, lower right, upper left, upper right.
+    const Color32 corners[] = {Color32(255, 0, 0, 255), Color32(0, 255, 0, 255), Color32(0, 0, 255, 255),
+                               Color32(255, 255, 255, 255)};
+    auto* texture = new Texture2D(2, 2);
+    texture->setFilterMode(FilterMode::Point);
+    texture->setWrapMode(TextureWrapMode::Clamp);
+    texture->setPixels32(corners);
+    texture->apply();
+    auto* m = new Material("unlit");
+    m->setMainTexture(texture);
+    o->getComponent<MeshRenderer>()->setSharedMaterial(m);
+    draw();
+    EXPECT_EQ(pixel(4, 4), corners[0]);
+    EXPECT_EQ(pixel(59, 4), corners[1]);
+    EXPECT_EQ(pixel(4, 59), corners[2]);
+    EXPECT_EQ(pixel(59, 59), corners[3]);
 }
