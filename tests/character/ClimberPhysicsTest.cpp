@@ -222,8 +222,11 @@ TEST_F(ClimberPhysics, DropsOfAMetreAndMoreSpark)
 
 class ClimberFreeFall : public ClimberFixture {
 protected:
-    ClimberFreeFall() : ClimberFixture(false) {}
-    ~ClimberFreeFall() override { Character::GameLinks::spawningPoint = [] { return std::optional<Vector3>(); }; }
+    ClimberFreeFall() : ClimberFixture(false), saved_(Character::GameLinks::spawningPoint) {}
+    ~ClimberFreeFall() override { Character::GameLinks::spawningPoint = saved_; }
+
+private:
+    std::function<std::optional<Vector3>()> saved_;
 };
 
 TEST_F(ClimberFreeFall, EightSecondsOfFreeFallTeleportsToTheSpawnPoint)
