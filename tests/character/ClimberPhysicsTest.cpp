@@ -387,3 +387,40 @@ TEST_F(ClimberPhysics, AHeldCrateDestroyedByItsLevelLetsTheHandGo)
     grab(0);
     EXPECT_TRUE(hand(0).joint());
 }
+
+TEST_F(ClimberPhysics, ClimbsOverAChestHighLedgeWithBothHands)
+{
+    box("ledge", Vector3(0.0f, 0.5f, 1.05f), Vector3(3.0f, 1.0f, 1.0f));
+    seconds(2);
+    hand(0).onBegin();
+    hand(1).onBegin();
+    for (int f = 0; f < 64 && !(hand(0).joint() && hand(1).joint()); ++f) {
+        hand(0).onDirection(Vector2(0.0f));
+        hand(1).onDirection(Vector2(0.0f));
+        stepTracing(1);
+    }
+    ASSERT_TRUE(hand(0).joint() && hand(1).joint());
+    EXPECT_TRUE(hand(0).canClimb && hand(1).canClimb) << "the grip is above the shoulders less half a metre";
+    float highest = 0.0f;
+    for (int i = 0; i < 96; ++i) {
+        hand(0).onDirection(Vector2(0.0f, -1.0f));
+        hand(1).onDirection(Vector2(0.0f, -1.0f));
+        stepTracing(1);
+        highest = std::max(highest, body(0).position().y);
+        if (i == 0) {
+            EXPECT_TRUE(actor->climbUpBy2Hands());
+        }
+    }
+    EXPECT_FALSE(hand(0).climbUp()) << "a climb lasts at most 1.25 s";
+    hand(0).onEnd(Vector2(0.0f));
+    hand(1).onEnd(Vector2(0.0f));
+    stepTracing(64 * 3);
+    const Vector3 p = actor->transform().position();
+    std::printf("climbing a 1 m ledge: %s; hips rose to %.2f, root at (%.2f, %.2f, %.2f)\n", joined(trace).c_str(),
+                highest, p.x, p.y, p.z);
+    EXPECT_TRUE(inOrder(trace, {"idle", "fall", "idle"})) << joined(trace);
+    EXPECT_EQ(state(), "idle");
+    EXPECT_NEAR(p.y, 1.0f, 0.05f) << "standing on the ledge";
+    EXPECT_GT(p.z, 0.55f);
+    EXPECT_GT(body(0).position().y, 1.4f);
+}
