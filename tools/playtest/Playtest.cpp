@@ -67,7 +67,7 @@ std::vector<std::string> split(const std::string& s, char by)
 bool classMatches(const TypeInfo& type, const std::string& name)
 {
     // "Quel.UI.UIManager", "UI.UIManager" and "UIManager" all name Quel.UI.UIManager.
-    for (const TypeInfo* t = &type; t; t = t->base()) {
+    for (const TypeInfo* t : type.lineage()) {
         const std::string& full = t->name();
         if (full == name) {
             return true;
@@ -192,6 +192,8 @@ void Playtest::countAllocation() { gAllocations.fetch_add(1, std::memory_order_r
 
 Playtest::Playtest(Runtime& runtime) : runtime_(runtime)
 {
+    // What was logged before the runner listened (a broken preference file) comes first in `log`.
+    logs_ = runtime_.takeEarlyLog();
     logId_ = Log::subscribe([this](const LogEntry& e) { logs_.push_back(e); });
 }
 
@@ -547,7 +549,10 @@ Playtest::Answer Playtest::call(const CommandLine& c)
     bool withArgument = c.size() > 3;
     json arg = withArgument ? parseJson(c.rest(3), "JSON argument") : json();
     const MethodInfo* m = nullptr;
-    for (const TypeInfo* t = comp.type(); t && !m; t = t->base()) {
+    for (const TypeInfo* t : comp.type()->lineage()) {
+        if (m) {
+            break;
+        }
         for (const MethodInfo& candidate : t->methods()) {
             if (candidate.name == name && (candidate.arity() > 0) == withArgument) {
                 m = &candidate;
