@@ -29,6 +29,22 @@ class GameFixture : public QuelFixture {
 protected:
     static constexpr int kSecond = 64;
 
+    /// A UI root with the in-game display, hidden at start as in the game.
+    static constexpr const char* kHudUi = R"({"name": "EventSystem", "components": ["EventSystem"]},
+  {"name": "UI", "components": ["RectTransform", "Canvas", "Quel.UI.UIManager", "Quel.SingletonRoot", "Quel.UI.UIPanelFader"],
+  "children": [{"name": "main", "components": ["RectTransform",
+      {"type": "Quel.UI.UIPanel", "fields": {"channel": 0, "visibleStateInAwake": "Hide", "autoDestroy": false}},
+      "CanvasGroup", "VoMainPanel", "VoInputPanel"],
+    "children": [
+      {"name": "view", "components": ["RectTransform"], "children": [
+        {"name": "score", "components": ["RectTransform", "Text", "Quel.UI.ElementHandler"]},
+        {"name": "timeBox", "active": false, "components": ["RectTransform"], "children": [
+          {"name": "time", "components": ["RectTransform", "Text", "Quel.UI.ElementHandler",
+                                          {"type": "AudioSource", "fields": {"playOnAwake": false}}]}]}]},
+      {"name": "view_input", "components": ["RectTransform"], "children": [
+        {"name": "leftHand", "components": ["RectTransform", "Image", "Quel.UI.UIJoystick"],
+         "children": [{"name": "handle", "components": ["RectTransform", "Image"]}]}]}]}]})";
+
     /// The body of a level's root object: spawn marker at y = 3, the required camera, a floor under
     /// the spawn (unless `floor` is false) and `extra` objects after them (a JSON list's inside).
     static std::string level(bool tutorial, bool floor = true, const std::string& extra = {})

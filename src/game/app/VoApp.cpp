@@ -98,9 +98,11 @@ void VoApp::awake()
     } else {
         mainActor->initThirdCamera();
     }
+    // Without an application object (the climber's own test grounds) the character's own answer stands.
+    static const std::function<VoActor*()> withoutApp = Character::GameLinks::mainActor;
     Character::GameLinks::mainActor = [] {
         VoApp* app = VoApp::singleton();
-        return app ? app->mainActor.get() : nullptr;
+        return app ? app->mainActor.get() : (withoutApp ? withoutApp() : nullptr);
     };
     if (!backgroundMusic) {
         backgroundMusic = Quel::EntityEx::find<engine::AudioSource>(&transform(), "scene_backgroundMusic");

@@ -10,31 +10,11 @@
 
 using namespace engine;
 
-namespace {
-
-// A UI root with the in-game display, hidden at start as in the game.
-const char* const kUi = R"({"name": "EventSystem", "components": ["EventSystem"]},
-  {"name": "UI", "components": ["RectTransform", "Canvas", "Quel.UI.UIManager", "Quel.SingletonRoot", "Quel.UI.UIPanelFader"],
-  "children": [{"name": "main", "components": ["RectTransform",
-      {"type": "Quel.UI.UIPanel", "fields": {"channel": 0, "visibleStateInAwake": "Hide", "autoDestroy": false}},
-      "CanvasGroup", "VoMainPanel", "VoInputPanel"],
-    "children": [
-      {"name": "view", "components": ["RectTransform"], "children": [
-        {"name": "score", "components": ["RectTransform", "Text", "Quel.UI.ElementHandler"]},
-        {"name": "timeBox", "active": false, "components": ["RectTransform"], "children": [
-          {"name": "time", "components": ["RectTransform", "Text", "Quel.UI.ElementHandler",
-                                          {"type": "AudioSource", "fields": {"playOnAwake": false}}]}]}]},
-      {"name": "view_input", "components": ["RectTransform"], "children": [
-        {"name": "leftHand", "components": ["RectTransform", "Image", "Quel.UI.UIJoystick"],
-         "children": [{"name": "handle", "components": ["RectTransform", "Image"]}]}]}]}]})";
-
-} // namespace
-
 class VoMainPanelTest : public GameFixture {
 protected:
     VoMainPanelTest()
     {
-        boot({level(false), level(false)}, kUi);
+        boot({level(false), level(false)}, kHudUi);
         hud = VoMainPanel::singleton();
         // What showing the panel does for these two scripts, without the manager's fade.
         hud->thisPanel()->updateUI();
