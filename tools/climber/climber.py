@@ -430,7 +430,11 @@ def bone_path(name):
 def climber(root="climber"):
     """The climber: "actor" with its animated skeleton "model", and the rig "actorRagrig" beside it."""
     model = skeleton()["object"]
-    return {"name": root, "children": [{"name": "actor", "children": [model]}, rig(root)]}
+    # The actor carries a body without colliders: whoever drives the climber walks the animated root by
+    # the body's velocity.
+    body = {"type": "engine.RigidBody", "fields": {"useGravity": False, "sleepThreshold": 0}}
+    actor = {"name": "actor", "components": [body], "children": [model]}
+    return {"name": root, "children": [actor, rig(root)]}
 
 
 def look_at(eye, target):
@@ -443,8 +447,8 @@ def look_at(eye, target):
 
 
 def test_ground():
-    """A scene: the climber standing on a small island under a warm sun, a camera on its face. The
-    actor carries a body without colliders, so the runner can walk the animated root by its velocity."""
+    """A scene: the climber (placed by its template) standing on a small island under a warm sun, a
+    camera on its face. The runner walks the animated root by the actor's velocity."""
     sun = {"name": "sun", "position": [0, 10, 0], "rotation": [45, 150, 0],
            "components": [{"type": "Light", "fields": {"color": [1, 0.9, 0.76, 1], "intensity": 0.95,
                                                        "shadows": "Soft", "shadowStrength": 0.85}}]}
@@ -462,9 +466,7 @@ def test_ground():
             {"name": "floor", "components": [{"type": "engine.BoxCollider",
                                               "fields": {"size": [12, 1, 12], "center": [0, -0.2, 0]}}]},
         ]}
-    figure = climber()
-    actor = figure["children"][0]
-    actor["components"] = [{"type": "engine.RigidBody", "fields": {"useGravity": False, "sleepThreshold": 0}}]
+    figure = {"template": "climber/climber"}
     settings = {"fog": True, "fogMode": "Linear", "fogColor": [0.8, 0.88, 0.95, 1], "fogStart": 18, "fogEnd": 140,
                 "skybox": {"shader": "sky", "name": "TestGroundSky", "_TopColor": [0.32, 0.56, 0.9, 1],
                            "_HorizonColor": [0.8, 0.88, 0.95, 1], "_GroundColor": [0.7, 0.78, 0.88, 1],

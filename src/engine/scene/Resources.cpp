@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <map>
 
 namespace engine {
@@ -213,7 +214,23 @@ Object* Resources::loadTemplate(std::string_view name)
         Log::error("template == null  name=" + std::string(name) + "  path=" + path);
         return nullptr;
     }
-    return static_cast<Object*>(remember(name, typeid(Object), readTemplate(path, std::string(name))));
+    // A template placing itself, directly or through others, would be read without end.
+    static std::vector<std::string> reading;
+    if (std::find(reading.begin(), reading.end(), name) != reading.end()) {
+        std::string chain;
+        for (const std::string& n : reading) {
+            chain += n + " > ";
+        }
+        Log::error("template places itself  template=" + std::string(name) + "  chain=" + chain +
+                   std::string(name) + "  path=" + path);
+        return nullptr;
+    }
+    reading.emplace_back(name);
+    struct Done {
+        ~Done() { reading.pop_back(); }
+    } done;
+    Object* made = readTemplate(path, std::string(name));
+    return static_cast<Object*>(remember(name, typeid(Object), made));
 }
 
 Instance* Resources::loadAny(std::string_view name)
