@@ -40,7 +40,7 @@ std::string& folderOverride()
 struct ResourceCache {
     explicit ResourceCache(World& world)
     {
-        world.addHook(FramePhase::Update, [this] { finishRequests(); });
+        world.addHook(FrameSlot::ResourceRequests, [this] { finishRequests(); });
     }
 
     // What the cache made and deletes when the world ends. Held by handle: a module may free its own
