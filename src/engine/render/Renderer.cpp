@@ -28,10 +28,8 @@ namespace engine {
 
 Renderer::Renderer(World& world) : world_(world), sceneless_(std::make_unique<RenderSettings>())
 {
-    world.addHook(
-        FramePhase::Update, [this] { stepParticles(); }, 100);
-    world.addHook(
-        FramePhase::Render, [this] { renderPhase(); }, 0);
+    world.addHook(FrameSlot::Particles, [this] { stepParticles(); });
+    world.addHook(FrameSlot::Cameras, [this] { renderPhase(); });
 }
 
 Renderer::~Renderer()
