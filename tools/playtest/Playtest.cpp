@@ -17,6 +17,8 @@
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneReader.h"
 #include "engine/ui/EventSystem.h"
+#include "character/actor/VoActor.h"
+#include "game/app/VoApp.h"
 
 #include <algorithm>
 #include <atomic>
@@ -581,6 +583,27 @@ Playtest::Answer Playtest::call(const CommandLine& c)
     return Answer::parse(result.dump());
 }
 
+// The player's climber to an object, by the game's own teleport: for functional tests that need the
+// climber somewhere (a pick-up, the exit) without playing the way there.
+Playtest::Answer Playtest::teleport(const CommandLine& c)
+{
+    if (c.size() != 2 && c.size() != 3) {
+        throw std::runtime_error("teleport OBJECT [DY]");
+    }
+    const Vector3 at = object(c[1]).transform().position();
+    const float dy = c.size() == 3 ? static_cast<float>(number(c[2], "DY")) : 0.0f;
+    VoApp* app = VoApp::singleton();
+    if (!app) {
+        throw std::runtime_error("teleport needs the game's application object (@VoApp)");
+    }
+    if (!app->mainActor) {
+        throw std::runtime_error("teleport needs the player's climber at " + app->object().path() + "/mainActor/actor");
+    }
+    const Vector3 to(at.x, at.y + dy, at.z);
+    app->mainActor->teleport(to);
+    return Answer::array({to.x, to.y, to.z});
+}
+
 Playtest::Answer Playtest::expect(const CommandLine& c, bool waiting)
 {
     // expect OBJECT [Class.member] OP JSON; until SECONDS OBJECT [Class.member] OP JSON
@@ -801,6 +824,8 @@ std::optional<Playtest::Answer> Playtest::run(const std::string& line)
             value = hold(c);
         } else if (cmd == "release") {
             value = release(c);
+        } else if (cmd == "teleport") {
+            value = teleport(c);
         } else {
             throw std::runtime_error("unknown command " + cmd);
         }
