@@ -391,6 +391,9 @@ void Simulation::buildEntry(Entry& e)
     detachConstraints(e);
     bool isBody = e.kind == Entry::Kind::Body;
     RigidBody* rb = isBody ? e.body->body : nullptr;
+    if (rb) {
+        e.body->applied = rb->settings_;
+    }
     bool kinematic = rb && rb->isKinematic();
     e.owner = isBody ? &rb->object() : &e.colliders.front()->collider->object();
 
@@ -573,21 +576,21 @@ void Simulation::applyBodySettings(Entry& e)
     }
 }
 
-void Simulation::bodySettingsChanged(RigidBody& b)
+// The body's settings against what was last applied: a new mass or kinematic flag builds the body
+// again; anything else is set on it.
+void Simulation::settingsChanged(RigidBody& b)
 {
     BodyRecord* r = b.record_;
-    if (!r || !r->entry) {
+    if (!r || !r->entry || b.settings_ == r->applied) {
         return;
     }
-    Entry& e = *r->entry;
-    bool kinematicNow = (e.object->getCollisionFlags() & btCollisionObject::CF_KINEMATIC_OBJECT) != 0;
-    if (kinematicNow != b.isKinematic()) {
-        e.needsRebuild = true;
+    bool rebuild = b.settings_.mass != r->applied.mass || b.settings_.isKinematic != r->applied.isKinematic;
+    r->applied = b.settings_;
+    if (rebuild) {
+        r->entry->needsRebuild = true;
         structureDirty_ = true;
-        return;
-    }
-    if (!b.isKinematic()) {
-        applyBodySettings(e);
+    } else if (!b.isKinematic()) {
+        applyBodySettings(*r->entry);
     }
 }
 
@@ -646,6 +649,9 @@ void Simulation::syncPoses(bool forStep)
     }
     for (auto& r : colliders_) {
         Collider& c = *r->collider;
+        if (!(static_cast<const ColliderSettings&>(c) == r->settings)) {
+            refuseBadValues(*r);
+        }
         if (c.isTrigger != r->trigger) {
             structureDirty_ = true;
             continue;
@@ -658,7 +664,7 @@ void Simulation::syncPoses(bool forStep)
             r->layer = c.object().layer();
             e->filterDirty = true;
         }
-        if (!(c.material == r->material) || !sameParameters(*r)) {
+        if (!sameParameters(*r)) {
             refuseBadValues(*r);
         }
         uint32_t version = c.transform().version();
