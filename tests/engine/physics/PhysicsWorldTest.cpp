@@ -337,7 +337,7 @@ TEST(PhysicsDeterminism, TwoRunsOfTheSameSceneEndBitForBitAlike)
 TEST(PhysicsDeterminism, TheKnownSceneEndsAsItDidBefore)
 {
     Log::setEcho(false);
-    constexpr uint64_t kKnownEnd = 0x8b92c222e6caab86ull;
+    constexpr uint64_t kKnownEnd = 0x16a08adad881f72dull;
     EXPECT_EQ(runScene(), kKnownEnd) << std::hex << "0x" << runScene();
 }
 

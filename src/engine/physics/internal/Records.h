@@ -153,6 +153,7 @@ struct Entry {
     btVector3 velocityBefore{0, 0, 0};
     bool needsRebuild = false;
     bool warnedMesh = false;
+    bool written = false; ///< its pose went to its transform in this step's write-back
 };
 
 } // namespace engine::physics

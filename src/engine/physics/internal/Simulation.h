@@ -139,7 +139,7 @@ private:
     void deliverBreaks();
 
     // Contacts (Contacts.cpp)
-    void gatherContacts(int substep);
+    void gatherContacts(int substep, int substeps);
     void dispatchContacts();
     void deliver(const PendingEvent& event);
     void deliverSide(const PendingEvent& event, bool sideA);
