@@ -253,11 +253,12 @@ Playtest::~Playtest() { Log::unsubscribe(logId_); }
 
 void Playtest::step()
 {
-    uint64_t before = gAllocations.load(std::memory_order_relaxed);
     const Renderer* renderer = runtime_.world().findService<Renderer>();
     if (renderer && renderer->drawing()) {
         addDebugLines();
     }
+    // The game's frame alone, as the steady-state tests count it: the runner's own debug lines apart.
+    uint64_t before = gAllocations.load(std::memory_order_relaxed);
     if (!runtime_.frame()) {
         throw std::runtime_error("the game has quit");
     }
