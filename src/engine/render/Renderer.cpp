@@ -176,7 +176,7 @@ void Renderer::updateVisibility()
             Bounds b = r->bounds();
             uint32_t bit = 1u << static_cast<unsigned>(r->object().layer() & 31);
             for (const auto& [mask, planes] : views) {
-                if ((mask & bit) && device::boxInFrustum(planes, b)) {
+                if ((mask & bit) && plan::boxInFrustum(planes, b)) {
                     seen = true;
                     break;
                 }
