@@ -22,6 +22,7 @@ int main(int argc, char** argv)
     options.fps = 0;
     engine::Runtime runtime(options);
     if (!runtime.boot()) {
+        std::fprintf(stderr, "handhold: the boot scene did not load\n%s\n", runtime.bootError().c_str());
         return 1;
     }
     while (runtime.frame()) {

@@ -144,6 +144,7 @@ int main(int argc, char** argv)
         engine::Runtime runtime(options);
         playtest::Playtest playtest(runtime);
         if (!runtime.boot()) {
+            std::fprintf(stderr, "playtest: the boot scene did not load\n%s\n", runtime.bootError().c_str());
             std::cout << nlohmann::ordered_json{{"ok", false}, {"error", "the boot scene did not load"}}.dump() << std::endl;
             status = 1;
         } else {
