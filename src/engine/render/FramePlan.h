@@ -1,7 +1,7 @@
 #pragma once
 
 // The frame's plan, before any GL: which renderers each camera and the sun's shadow map see, with
-// which lights, in which order, batched how. The GL layer (internal/Device) only walks the plan.
+// which lights, in which order, batched how. The GL layer (gl/Device) only walks the plan.
 // Plain data and functions of the scene's components, so it is tested without a context.
 
 #include "engine/core/Geometry.h"

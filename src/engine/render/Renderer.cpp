@@ -17,7 +17,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Shape.h"
-#include "engine/render/internal/Device.h"
+#include "engine/render/gl/Device.h"
 #include "engine/render/internal/Images.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "RenderFixture.h"
 
-#include "engine/render/internal/Gpu.h"
+#include "engine/render/gl/Gpu.h"
 
 #include "engine/render/FramePlan.h"
 #include "engine/render/Light.h"

@@ -1,4 +1,4 @@
-#include "engine/render/internal/Device.h"
+#include "engine/render/gl/Device.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/MathMatrix.h"
@@ -17,7 +17,7 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
-#include "engine/render/internal/PostShaders.h"
+#include "engine/render/gl/PostShaders.h"
 
 #include <algorithm>
 #include <chrono>

@@ -7,7 +7,7 @@
 #include "engine/core/Math.h"
 #include "engine/render/FramePlan.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/internal/Gpu.h"
+#include "engine/render/gl/Gpu.h"
 
 #include <array>
 #include <string>
