@@ -21,6 +21,22 @@ uint32_t layerBit(const MeshRenderer& r)
     return 1u << static_cast<unsigned>(r.object().layer() & 31);
 }
 
+// A stable insertion sort: the same order as std::stable_sort, without the buffer that takes every
+// call (the lists are short: point lights, transparent items).
+template <class T, class Less>
+void stableSort(std::vector<T>& list, Less less)
+{
+    for (std::size_t i = 1; i < list.size(); ++i) {
+        T item = list[i];
+        std::size_t j = i;
+        while (j > 0 && less(item, list[j - 1])) {
+            list[j] = list[j - 1];
+            --j;
+        }
+        list[j] = item;
+    }
+}
+
 } // namespace
 
 bool boxInFrustum(const std::array<Plane, 6>& planes, const Bounds& box)
@@ -57,7 +73,7 @@ void choosePointLights(const std::vector<Light*>& lights, const Vector3& eye, st
             out.push_back(l);
         }
     }
-    std::stable_sort(out.begin(), out.end(), [&](Light* a, Light* b) {
+    stableSort(out, [&](Light* a, Light* b) {
         return math::distance(a->transform().position(), eye) < math::distance(b->transform().position(), eye);
     });
     if (out.size() > kMaxPointLights) {
@@ -124,7 +140,7 @@ void planCamera(const std::vector<MeshRenderer*>& renderers, const Camera& camer
             return a.lightMask < b.lightMask;
         return a.renderer->receiveShadows < b.renderer->receiveShadows;
     });
-    std::stable_sort(out.transparent.begin(), out.transparent.end(), [](const DrawItem& a, const DrawItem& b) {
+    stableSort(out.transparent, [](const DrawItem& a, const DrawItem& b) {
         if (a.queue != b.queue)
             return a.queue < b.queue;
         return a.distance > b.distance;

@@ -308,7 +308,11 @@ void Renderer::Device::bindMaterial(Program& program, Material& material)
             glUniform1i(l, unit);
             Vector2 s = material.getTextureScale(p.name);
             Vector2 o = material.getTextureOffset(p.name);
-            glUniform4f(program.location(p.name + "_ST"), s.x, s.y, o.x, o.y);
+            auto st = program.scaleOffsets.find(&p);
+            if (st == program.scaleOffsets.end()) {
+                st = program.scaleOffsets.emplace(&p, program.location(p.name + "_ST")).first;
+            }
+            glUniform4f(st->second, s.x, s.y, o.x, o.y);
             ++unit;
             break;
         }
@@ -387,8 +391,12 @@ void Renderer::Device::drawItems(const std::vector<Item>& items, bool opaque)
             glDisable(GL_CULL_FACE);
         }
         bindMaterial(*program, *first.material);
-        glUniform1i(program->location("u_LightMask"), first.lightMask);
-        glUniform1i(program->location("u_ReceiveShadows"), first.renderer->receiveShadows ? 1 : 0);
+        if (program->lightMask == -2) {
+            program->lightMask = program->location("u_LightMask");
+            program->receiveShadows = program->location("u_ReceiveShadows");
+        }
+        glUniform1i(program->lightMask, first.lightMask);
+        glUniform1i(program->receiveShadows, first.renderer->receiveShadows ? 1 : 0);
         submit(group);
     }
     glDisable(GL_BLEND);
@@ -655,7 +663,7 @@ void Renderer::Device::drawCamera(const Scene& frame, Camera& camera, GLuint fbo
     }
     drawItems(seen.transparent, false);
     drawUI(&camera, viewProj, viewport);
-    if (toScreen && (&camera == Camera::main() || !Camera::main())) {
+    if (toScreen && (&camera == frame.main || !frame.main)) {
         drawLines(viewProj);
     }
     glDisable(GL_SCISSOR_TEST);
@@ -698,7 +706,7 @@ void Renderer::Device::drawFrame(const Scene& frame, RenderStats& out)
 
     const Camera* screenCamera = nullptr;
     PostProcessProfile* profile = nullptr;
-    Camera* mainCamera = Camera::main();
+    Camera* mainCamera = frame.main;
     for (Camera* camera : frame.cameras) {
         Ref<Camera> alive(camera);
         RenderTexture* target = camera->targetTexture.get();

@@ -24,7 +24,8 @@ class Shader;
 
 struct Renderer::Device {
     struct Scene {
-        std::vector<Camera*> cameras;
+        std::vector<Camera*> cameras; ///< Active, by depth.
+        Camera* main = nullptr;        ///< The first of them tagged "MainCamera".
         const std::vector<MeshRenderer*>* renderers = nullptr;
         const std::vector<Light*>* lights = nullptr;
         RenderSettings* settings = nullptr;
@@ -35,6 +36,10 @@ struct Renderer::Device {
         GLuint id = 0;
         std::unordered_map<std::string, GLint> uniforms;
         GLint location(const std::string& name);
+        // Looked up once: what every draw sets.
+        GLint lightMask = -2;
+        GLint receiveShadows = -2;
+        std::unordered_map<const void*, GLint> scaleOffsets; ///< Of a texture property ("_MainTex_ST").
     };
 
     /// A framebuffer with its colour and depth, as textures (sampled by later passes) or, when
