@@ -18,7 +18,7 @@ class Light;
 class Material;
 class Mesh;
 class MeshRenderer;
-class RenderSettings;
+struct RenderSettings;
 class Shader;
 
 namespace plan {
