@@ -68,15 +68,20 @@ bool NetBehaviourBase::isServer() const
 
 INetScene* NetBehaviourBase::scene()
 {
-    if (auto* s = dynamic_cast<INetScene*>(scene_.get())) {
+    if (auto* s = dynamic_cast<INetScene*>(_scene.get())) {
         return s;
     }
     engine::Script* found = findUp<INetScene>(&object());
     if (!found) {
         throw VyxException("_netScene == null", this);
     }
-    scene_ = found;
+    _scene = found;
     return dynamic_cast<INetScene*>(found);
+}
+
+engine::Transform* NetBehaviourBase::sceneT()
+{
+    return &scene()->sceneObject().transform();
 }
 
 void NetBehaviourBase::init(ISocketScene* ss, KoSocket* s)

@@ -63,6 +63,8 @@ public:
     bool isServer() const;
     /// The networked scene above this component; throws "_netScene == null" when there is none.
     INetScene* scene();
+    /// The transform of `scene()`'s object.
+    engine::Transform* sceneT();
 
     void init(ISocketScene* ss, KoSocket* s) override;
     void initSerialize(KoSocket& socket) override;
@@ -103,7 +105,7 @@ private:
     void onRegisteredMessage();
 
     engine::Ref<engine::Script> socketScene_;
-    engine::Ref<engine::Script> scene_;
+    engine::Ref<engine::Script> _scene;
     struct Registered {
         int32_t id = 0;
         std::string name;

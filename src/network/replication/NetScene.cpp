@@ -116,9 +116,9 @@ void NetObjectCreator::addTemplate(NetObject* template_)
     templates.emplace_back(template_);
 }
 
-void NetObjectCreator::addTemplate(const std::vector<NetObject*>& templates_)
+void NetObjectCreator::addTemplate(const std::vector<NetObject*>& _templates)
 {
-    for (NetObject* t : templates_) {
+    for (NetObject* t : _templates) {
         addTemplate(t);
     }
 }

@@ -69,7 +69,7 @@ public:
     std::vector<engine::Ref<NetObject>> templates;
 
     void addTemplate(NetObject* template_);
-    void addTemplate(const std::vector<NetObject*>& templates_);
+    void addTemplate(const std::vector<NetObject*>& _templates);
     NetObject* createInClient(int32_t templateId, const std::string& hierarchy, INetScene& scene,
                               KoSocket& socket) override;
 

@@ -40,6 +40,7 @@ struct ServerVersionConfig {
 /// record holds the server's limits, of which the heartbeat reads three.
 class ServerApp : public ServerBase<ServerApp, ServerAppConfig> {
 public:
+    using Config = ServerAppConfig;
     static void openServerDataFolder();
     void onLoadConfig() { loadConfig(); }
     /// The configuration in force: the registered application's, else the defaults.
@@ -56,6 +57,7 @@ protected:
 /// The server's version and whether a client's version may connect.
 class ServerVersion : public ServerBase<ServerVersion, ServerVersionConfig> {
 public:
+    using Config = ServerVersionConfig;
     std::string version; ///< "major.minor.patch"; empty: the application's version
     std::vector<int32_t> s_versionArray;
 

@@ -58,13 +58,13 @@ void SocketErrorReport::awake()
     NetBehaviourBase::awake();
     engine::Ref<SocketErrorReport> self(this);
     if (isServer()) {
-        socketReceiver->addErrorHook(this, [self](std::exception_ptr e, auto* r, auto content, KoSocket& s) {
+        socketReceiver->error.add(this, [self](std::exception_ptr e, auto* r, auto content, KoSocket& s) {
             if (self) {
                 self->serverError(e, r, content, s);
             }
         });
     } else {
-        socketReceiver->addErrorHook(this, [self](std::exception_ptr e, auto* r, auto content, KoSocket& s) {
+        socketReceiver->error.add(this, [self](std::exception_ptr e, auto* r, auto content, KoSocket& s) {
             if (self) {
                 self->clientError(e, r, content, s);
             }

@@ -34,7 +34,7 @@ void SocketHeartbeat::awake()
     NetBehaviourBase::awake();
     if (isServer()) {
         engine::Ref<SocketHeartbeat> self(this);
-        socketReceiver->addDefaultReceiver(this, [self](auto, auto, KoSocket&) {
+        socketReceiver->defaultReceiver.add(this, [self](auto, auto, KoSocket&) {
             if (self) {
                 self->receiveFromClient();
             }

@@ -32,6 +32,9 @@ enum class KoCloseReasons : int32_t {
     MaxCount = 10,
 };
 
+/// A message's outcome, for applications' own replies.
+enum class KoMessageStatus : int16_t { waiting = 0, success = 1, fail = -1, error = -1001 };
+
 /// Text forms of the close reasons.
 class KoCloseReasonsNames {
 public:

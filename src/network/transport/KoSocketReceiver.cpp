@@ -124,12 +124,7 @@ void KoSocketReceiver::receive(std::span<const uint8_t> head, std::span<const ui
             throw VyxException("receiver destroyed  messageName=" + held.messageName, this);
         }
         owner->receiveSlot(held.slot, content, hasContent, socket);
-        for (std::size_t i = 0; i < taps_.size(); ++i) {
-            if (engine::Instance::resolve(taps_[i].owner)) {
-                Tap tap = taps_[i].f;
-                tap(head, content, socket);
-            }
-        }
+        defaultReceiver(head, content, socket);
     } catch (...) {
         exception(std::current_exception(), entry, content, socket);
     }
@@ -158,13 +153,8 @@ void KoSocketReceiver::receiveUdp(std::span<const uint8_t> head, std::span<const
 void KoSocketReceiver::exception(std::exception_ptr e, const IReceive* receive, std::span<const uint8_t> content,
                                  KoSocket& socket)
 {
-    if (hasErrorHook()) {
-        for (std::size_t i = 0; i < errorHooks_.size(); ++i) {
-            if (engine::Instance::resolve(errorHooks_[i].owner)) {
-                ErrorHook hook = errorHooks_[i].f;
-                hook(e, receive, content, socket);
-            }
-        }
+    if (!error.empty()) {
+        error(e, receive, content, socket);
         return;
     }
     const std::string text(reinterpret_cast<const char*>(content.data()), content.size());
@@ -182,22 +172,6 @@ void KoSocketReceiver::exception(std::exception_ptr e, const IReceive* receive, 
     if (socket.hasSocket()) {
         socket.disconnect(KoCloseReasons::none);
     }
-}
-
-void KoSocketReceiver::addDefaultReceiver(const engine::Instance* owner, Tap tap)
-{
-    taps_.push_back({owner ? owner->id() : engine::InstanceId{}, std::move(tap)});
-}
-
-void KoSocketReceiver::addErrorHook(const engine::Instance* owner, ErrorHook hook)
-{
-    errorHooks_.push_back({owner ? owner->id() : engine::InstanceId{}, std::move(hook)});
-}
-
-bool KoSocketReceiver::hasErrorHook() const
-{
-    return std::any_of(errorHooks_.begin(), errorHooks_.end(),
-                       [](const auto& h) { return engine::Instance::resolve(h.owner) != nullptr; });
 }
 
 void KoSocketReceiver::peintAllMessageInfo()
