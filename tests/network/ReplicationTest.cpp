@@ -17,6 +17,7 @@ class NetBoard : public NetBehaviour<NetBoard> {
 public:
     int32_t score = 0;
     std::vector<int32_t> items;
+    engine::Ref<NetObject> bullet; ///< a template it spawns
     std::string lastShout;
 
     struct score_Serialize : SerializeField<score_Serialize, int32_t, &NetBoard::score> {};
@@ -40,7 +41,10 @@ public:
     }
     static void reflect(engine::Type<NetBoard>& type)
     {
-        type.base<NetBehaviourBase>().field("score", &NetBoard::score).field("items", &NetBoard::items);
+        type.base<NetBehaviourBase>()
+            .field("score", &NetBoard::score)
+            .field("items", &NetBoard::items)
+            .field("bullet", &NetBoard::bullet);
     }
 };
 REGISTER_TYPE(NetBoard);
@@ -482,3 +486,24 @@ TEST_F(RoomFixture, AServerComponentTakesMessagesOnlyFromItsOwnConnection)
 }
 
 REGISTER_TYPE(EnterWaiter);
+
+TEST_F(NetFixture, TemplatesNamedByNetworkedComponentsAreNumberedAfterTheListedOnes)
+{
+    engine::Object* bullet = engine::Object::create("bullet", world.resourceScene());
+    bullet->addComponent<NetObject>();
+    engine::Object* gun = engine::Object::create("gun", world.resourceScene());
+    gun->addComponent<NetObject>();
+    gun->addComponent<NetBoard>()->bullet = bullet->getComponent<NetObject>();
+    engine::Object* plain = engine::Object::create("plain", world.resourceScene());
+    plain->addComponent<NetObject>();
+
+    engine::Object* o = engine::Object::create("creator");
+    o->setActive(false);
+    auto* creator = o->addComponent<NetTestCreator>();
+    creator->templates = {gun->getComponent<NetObject>(), plain->getComponent<NetObject>()};
+    o->setActive(true);
+    ASSERT_EQ(creator->templates.size(), 3u);
+    EXPECT_EQ(creator->templates[2].get(), bullet->getComponent<NetObject>());
+    EXPECT_EQ(bullet->getComponent<NetObject>()->templateId, 2);
+    EXPECT_EQ(plain->getComponent<NetObject>()->templateId, 1);
+}

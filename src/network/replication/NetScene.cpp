@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Type.h"
+#include "engine/core/TypeInfo.h"
 #include "engine/scene/Instantiate.h"
 #include "foundation/helpers/EntityEx.h"
 #include "network/services/NetTime.h"
@@ -98,6 +99,50 @@ void NetObjectCreator::reflect(engine::Type<NetObjectCreator>& type)
     type.field("templates", &NetObjectCreator::templates);
 }
 
+namespace {
+
+/// The templates a networked component names in its fields (a template, or a list of them).
+void namedTemplates(engine::Script& s, std::vector<NetObject*>& out)
+{
+    const engine::TypeInfo* type = s.type();
+    if (!type) {
+        return;
+    }
+    for (const engine::FieldInfo* f : type->allFields()) {
+        if (!f->address || !f->declaringType) {
+            continue;
+        }
+        void* self = f->declaringType->fromInstance(&s);
+        if (!self) {
+            continue;
+        }
+        if (f->valueType == typeid(engine::Ref<NetObject>)) {
+            if (NetObject* t = static_cast<engine::Ref<NetObject>*>(f->address(self))->get()) {
+                out.push_back(t);
+            }
+        } else if (f->valueType == typeid(std::vector<engine::Ref<NetObject>>)) {
+            for (const auto& r : *static_cast<std::vector<engine::Ref<NetObject>>*>(f->address(self))) {
+                if (NetObject* t = r.get()) {
+                    out.push_back(t);
+                }
+            }
+        }
+    }
+}
+
+/// `o` and its descendants whose own active flag is set, parents first.
+void activeTree(engine::Object& o, std::vector<engine::Object*>& out)
+{
+    out.push_back(&o);
+    for (engine::Object* c : o.children()) {
+        if (c->activeSelf()) {
+            activeTree(*c, out);
+        }
+    }
+}
+
+} // namespace
+
 void NetObjectCreator::awake()
 {
     for (std::size_t i = 0; i < templates.size(); ++i) {
@@ -105,6 +150,26 @@ void NetObjectCreator::awake()
             t->templateId = static_cast<int32_t>(i);
         }
     }
+    // Templates that the listed ones spawn, named in their networked components' fields, get
+    // numbers after them (one level: the found ones are not looked into).
+    std::vector<NetObject*> found;
+    const std::vector<engine::Ref<NetObject>> listed = templates;
+    for (const auto& t : listed) {
+        if (!t) {
+            continue;
+        }
+        std::vector<engine::Object*> tree;
+        activeTree(t->object(), tree);
+        for (engine::Object* o : tree) {
+            for (std::size_t i = 0; i < o->componentCount(); ++i) {
+                auto* s = dynamic_cast<engine::Script*>(o->component(i));
+                if (s && dynamic_cast<INetBehaviourInit*>(s)) {
+                    namedTemplates(*s, found);
+                }
+            }
+        }
+    }
+    addTemplate(found);
 }
 
 void NetObjectCreator::addTemplate(NetObject* template_)
