@@ -29,7 +29,8 @@ void drain(FrameReader& r, Parsed& out)
         case FrameReader::Kind::Frame: {
             fuzz::check(e.length >= kHeadSize, "a frame holds its head");
             fuzz::check(e.content.size() == e.length - kHeadSize, "the content is the length less the head");
-            fuzz::check(e.hasContent == (e.length > kHeadSize), "content is absent exactly when L is the head");
+            fuzz::check(e.hasContent == (e.length > kHeadSize),
+                        "content is absent exactly when L is the head");
             auto frame = encodeFrame(e.head, e.content);
             fuzz::check(frame.has_value(), "a frame read can be written");
             out.consumed.insert(out.consumed.end(), frame->begin(), frame->end());
@@ -50,7 +51,7 @@ void drain(FrameReader& r, Parsed& out)
         }
     }
     fuzz::check(r.next().kind == (out.events.back().rfind("close", 0) == 0 ? FrameReader::Kind::Close
-                                                                            : FrameReader::Kind::Invalid),
+                                                                           : FrameReader::Kind::Invalid),
                 "nothing comes after a close or an invalid length");
 }
 

@@ -1,11 +1,11 @@
 #include "NetFixture.h"
 
 #include "engine/core/Time.h"
+#include "foundation/helpers/StringEx.h"
 #include "network/replication/NetScene.h"
 #include "network/services/Datagram.h"
 #include "network/services/KoUDPSocket.h"
 #include "network/services/NetTime.h"
-#include "foundation/helpers/StringEx.h"
 
 #include <set>
 
@@ -37,7 +37,10 @@ public:
     };
     static void messages(MessageList<NetBoard>& list)
     {
-        list.add<score_Serialize>("score_Serialize").add<items_S2C>("items_S2C").add<shout_C2S>("shout_C2S").add<secret_C2S>("secret_C2S");
+        list.add<score_Serialize>("score_Serialize")
+            .add<items_S2C>("items_S2C")
+            .add<shout_C2S>("shout_C2S")
+            .add<secret_C2S>("secret_C2S");
     }
     static void reflect(engine::Type<NetBoard>& type)
     {
@@ -58,7 +61,8 @@ public:
         if (!spawnOnEnter || templates.empty()) {
             return {};
         }
-        return {NetEntityEx::instantiateNet(templates[0].get(), &scene.sceneObject().transform(), scene, &socket)};
+        return {NetEntityEx::instantiateNet(templates[0].get(), &scene.sceneObject().transform(), scene,
+                                            &socket)};
     }
     static void reflect(engine::Type<NetTestCreator>& type)
     {
@@ -66,8 +70,6 @@ public:
     }
 };
 REGISTER_TYPE(NetTestCreator);
-
-
 
 namespace {
 
@@ -119,7 +121,8 @@ protected:
         sceneOf(client)->send2Myself(m);
     }
     /// Reads frames off a raw peer until `count` have come; their JSON texts by id.
-    std::vector<std::pair<int32_t, std::string>> frames(engine::TcpSocket& raw, std::size_t count, int maxFrames = 200)
+    std::vector<std::pair<int32_t, std::string>> frames(engine::TcpSocket& raw, std::size_t count,
+                                                        int maxFrames = 200)
     {
         std::vector<std::pair<int32_t, std::string>> out;
         FrameReader reader;
@@ -143,8 +146,9 @@ TEST_F(RoomFixture, AdmissionChecksThePasswordAndTheCapacityAndHonoursASeat)
     listener->socketTemplate->object().getComponent<NetTestCreator>()->spawnOnEnter = false;
     room->socketMaxCount = 2;
     const auto enterReply = [](bool ok, const char* message) {
-        return std::pair<int32_t, std::string>(
-            roomId("enter_S2C"), std::string(R"({"success":)") + (ok ? "true" : "false") + R"(,"message":")" + message + "\"}");
+        return std::pair<int32_t, std::string>(roomId("enter_S2C"), std::string(R"({"success":)") +
+                                                                        (ok ? "true" : "false") +
+                                                                        R"(,"message":")" + message + "\"}");
     };
     engine::TcpSocket a = rawConnect();
     ASSERT_TRUE(pumpUntil([&] { return listener->socketCount() == 1; }));
@@ -166,7 +170,8 @@ TEST_F(RoomFixture, AdmissionChecksThePasswordAndTheCapacityAndHonoursASeat)
     engine::TcpSocket c = rawConnect();
     ASSERT_TRUE(pumpUntil([&] { return listener->socketCount() == 3; }));
     c.send(frameOf(roomId("enter_C2S"), R"({"password":"pwd"})"));
-    EXPECT_EQ(frames(c, 1), (std::vector{enterReply(false, "_socket.Count + placeholdersCount >= socketMaxCount")}));
+    EXPECT_EQ(frames(c, 1),
+              (std::vector{enterReply(false, "_socket.Count + placeholdersCount >= socketMaxCount")}));
     // The holder's own enter uses its seat.
     b.send(frameOf(roomId("enter_C2S"), R"({"password":"pwd"})"));
     EXPECT_EQ(frames(b, 1), (std::vector{enterReply(true, "")}));
@@ -256,7 +261,8 @@ TEST_F(RoomFixture, ANewcomerCatchesUpOnFiveHundredObjects)
 {
     listener->socketTemplate->object().getComponent<NetTestCreator>()->spawnOnEnter = false;
     for (int i = 0; i < 500; ++i) {
-        NetObject* o = NetEntityEx::instantiateNet(player->getComponent<NetObject>(), &room->transform(), *room, nullptr);
+        NetObject* o = NetEntityEx::instantiateNet(player->getComponent<NetObject>(), &room->transform(),
+                                                   *room, nullptr);
         o->getComponent<NetBoard>()->score = i;
     }
     KoSocket* c = roomClient("late");
@@ -288,7 +294,8 @@ TEST_F(RoomFixture, ABadSpawnAnnouncementTakesTheErrorPathAndAMissingParentIsDro
 TEST_F(RoomFixture, ObjectIdsWrapAndSkipThoseInUse)
 {
     listener->socketTemplate->object().getComponent<NetTestCreator>()->spawnOnEnter = false;
-    NetObject* first = NetEntityEx::instantiateNet(player->getComponent<NetObject>(), &room->transform(), *room, nullptr);
+    NetObject* first =
+        NetEntityEx::instantiateNet(player->getComponent<NetObject>(), &room->transform(), *room, nullptr);
     EXPECT_EQ(first->object().name(), "player(Clone):1");
     uint16_t last = 0;
     for (int i = 0; i < 65533; ++i) {
@@ -302,8 +309,10 @@ TEST_F(RoomFixture, ObjectIdsWrapAndSkipThoseInUse)
 TEST_F(RoomFixture, TwoSpawnsOfOneTemplateHaveIdsOfTheirOwn)
 {
     listener->socketTemplate->object().getComponent<NetTestCreator>()->spawnOnEnter = false;
-    NetObject* a = NetEntityEx::instantiateNet(player->getComponent<NetObject>(), &room->transform(), *room, nullptr);
-    NetObject* b = NetEntityEx::instantiateNet(player->getComponent<NetObject>(), &room->transform(), *room, nullptr);
+    NetObject* a =
+        NetEntityEx::instantiateNet(player->getComponent<NetObject>(), &room->transform(), *room, nullptr);
+    NetObject* b =
+        NetEntityEx::instantiateNet(player->getComponent<NetObject>(), &room->transform(), *room, nullptr);
     const int slot = NetBoard::slotOf<NetBoard::shout_C2S>();
     EXPECT_NE(a->getComponent<NetBoard>()->messageId(slot), b->getComponent<NetBoard>()->messageId(slot));
     EXPECT_EQ(a->getComponent<NetBoard>()->messageId(slot),
@@ -328,8 +337,13 @@ TEST_F(RoomFixture, OnlyMessagesMarkedForUdpAreTakenFromDatagramsAndNeverCloseTh
     const engine::Endpoint server = engine::Endpoint::loopback(static_cast<uint16_t>(listener->boundPort()));
     const int32_t shout = NetBehaviourBase::idOf("player(Clone):1", "NetBoard+shout_C2S");
     const int32_t secret = NetBehaviourBase::idOf("player(Clone):1", "NetBoard+secret_C2S");
-    const std::vector<std::vector<uint8_t>> junk = {{}, {1, 2, 3}, {0x09, 0x00, 1, 2, 3, 4}, {0x00, 0x00, 0x04, 0x00},
-                                                   frameOf(secret, "{}"), frameOf(12345, "{}"), frameOf(shout, "[")};
+    const std::vector<std::vector<uint8_t>> junk = {{},
+                                                    {1, 2, 3},
+                                                    {0x09, 0x00, 1, 2, 3, 4},
+                                                    {0x00, 0x00, 0x04, 0x00},
+                                                    frameOf(secret, "{}"),
+                                                    frameOf(12345, "{}"),
+                                                    frameOf(shout, "[")};
     for (const auto& d : junk) {
         fromClient.sendTo(d, server);
     }
@@ -355,7 +369,8 @@ TEST_F(RoomFixture, OnlyMessagesMarkedForUdpAreTakenFromDatagramsAndNeverCloseTh
     EXPECT_EQ(got.from, server);
     // A closed connection leaves the table.
     c->disconnect(KoCloseReasons::none);
-    ASSERT_TRUE(pumpUntil([&] { return serverObject->getComponent<KoUDPSocketReceiver>()->connectionCount() == 0; }));
+    ASSERT_TRUE(
+        pumpUntil([&] { return serverObject->getComponent<KoUDPSocketReceiver>()->connectionCount() == 0; }));
 }
 
 TEST_F(NetFixture, DispatchReportsCollisionsAndRemovesOnlyItsOwnEntries)
@@ -476,8 +491,8 @@ TEST_F(RoomFixture, AServerComponentTakesMessagesOnlyFromItsOwnConnection)
     KoSocket* b = roomClient("b");
     SocketHeartbeat* heartbeatOfA = serverSide(a)->getComponent<SocketHeartbeat>();
     const std::vector<uint8_t> content{'{', '}'};
-    EXPECT_THROW(heartbeatOfA->receiveSlot(SocketHeartbeat::slotOf<SocketHeartbeat::ping_C2S>(), content, true,
-                                           *serverSide(b)),
+    EXPECT_THROW(heartbeatOfA->receiveSlot(SocketHeartbeat::slotOf<SocketHeartbeat::ping_C2S>(), content,
+                                           true, *serverSide(b)),
                  Quel::VyxException);
     // The room's component hears every connection below it.
     const std::vector<uint8_t> enterContent{'{', '}'};

@@ -165,7 +165,8 @@ TEST_F(NetFixture, ASlowReaderIsDroppedWhileOthersStay)
 {
     makeServer({.heartbeat = false, .errorReport = false});
     KoSocket* good = connectClient("good", {.heartbeat = true, .errorReport = false});
-    engine::TcpSocket slow = engine::TcpSocket::startConnect(engine::Endpoint::loopback(listener->boundPort()));
+    engine::TcpSocket slow =
+        engine::TcpSocket::startConnect(engine::Endpoint::loopback(listener->boundPort()));
     slow.setReceiveBufferSize(4096);
     ASSERT_EQ(slow.pollConnect(10000), engine::TcpSocket::ConnectState::Connected);
     ASSERT_TRUE(pumpUntil([&] { return listener->socketCount() == 2; }));
@@ -174,8 +175,8 @@ TEST_F(NetFixture, ASlowReaderIsDroppedWhileOthersStay)
     // kernel buffers for a peer that never reads.
     const int32_t pingAnswer = NetBehaviourBase::idOf("", "Quel.Network.SocketHeartbeat+ping_S2C");
     const std::string content = R"({"pad":")" + std::string(60000, 'b') + R"("})";
-    const std::vector<uint8_t> frame =
-        *encodeFrame(headOf(pingAnswer), std::span(reinterpret_cast<const uint8_t*>(content.data()), content.size()));
+    const std::vector<uint8_t> frame = *encodeFrame(
+        headOf(pingAnswer), std::span(reinterpret_cast<const uint8_t*>(content.data()), content.size()));
     bool dropped = false;
     for (int i = 0; i < 400 && !dropped; ++i) {
         for (KoSocket* s : listener->sockets()) {

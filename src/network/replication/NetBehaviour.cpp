@@ -180,14 +180,17 @@ void NetBehaviourBase::onDestroy()
 
 int32_t NetBehaviourBase::messageId(int slot) const
 {
-    return slot >= 0 && static_cast<std::size_t>(slot) < receives_.size() ? receives_[static_cast<std::size_t>(slot)].id : 0;
+    return slot >= 0 && static_cast<std::size_t>(slot) < receives_.size()
+               ? receives_[static_cast<std::size_t>(slot)].id
+               : 0;
 }
 
 const std::string& NetBehaviourBase::messageName(int slot) const
 {
     static const std::string none;
-    return slot >= 0 && static_cast<std::size_t>(slot) < receives_.size() ? receives_[static_cast<std::size_t>(slot)].name
-                                                                         : none;
+    return slot >= 0 && static_cast<std::size_t>(slot) < receives_.size()
+               ? receives_[static_cast<std::size_t>(slot)].name
+               : none;
 }
 
 void NetBehaviourBase::printMessage()
@@ -205,13 +208,14 @@ void NetBehaviourBase::printMessage()
     }
 }
 
-void NetBehaviourBase::receiveSlot(int slot, std::span<const uint8_t> content, bool hasContent, KoSocket& socket)
+void NetBehaviourBase::receiveSlot(int slot, std::span<const uint8_t> content, bool hasContent,
+                                   KoSocket& socket)
 {
     if (isServer()) {
         KoSocket* own = this->socket();
         // A room's component hears every connection below its receiver; any other only its own.
-        const bool accepted = own ? own == &socket
-                                  : socketReceiver && socket.object().isChildOf(&socketReceiver->object());
+        const bool accepted =
+            own ? own == &socket : socketReceiver && socket.object().isChildOf(&socketReceiver->object());
         if (!accepted) {
             throw VyxException("isServer && this.socket != socket", this);
         }
@@ -248,7 +252,8 @@ std::vector<KoSocket*> NetBehaviourBase::targetsOf(const std::vector<KoSocket*>&
     return out;
 }
 
-void NetBehaviourBase::sendEncoded(int slot, const std::string& content, const std::vector<KoSocket*>& targets, bool udp)
+void NetBehaviourBase::sendEncoded(int slot, const std::string& content,
+                                   const std::vector<KoSocket*>& targets, bool udp)
 {
     const std::vector<uint8_t> head = headOf(messageId(slot));
     const auto* bytes = reinterpret_cast<const uint8_t*>(content.data());
@@ -263,8 +268,8 @@ void NetBehaviourBase::sendEncoded(int slot, const std::string& content, const s
     }
     std::optional<std::vector<uint8_t>> frame = encodeFrame(head, body);
     if (!frame) {
-        Log::error("L > 65535  L=" + std::to_string(head.size() + content.size()) + "  message=" + messageName(slot) +
-                       ": the frame is not sent",
+        Log::error("L > 65535  L=" + std::to_string(head.size() + content.size()) +
+                       "  message=" + messageName(slot) + ": the frame is not sent",
                    this);
         return;
     }

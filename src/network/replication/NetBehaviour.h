@@ -171,7 +171,14 @@ public:
     /// receiver's when received.
     template <class M, class TValue>
     struct SyncList : Message<M> {
-        enum class Operation : uint8_t { OP_ADD = 0, OP_CLEAR = 1, OP_INSERT = 2, OP_REMOVE = 3, OP_REMOVEAT = 4, OP_SET = 5 };
+        enum class Operation : uint8_t {
+            OP_ADD = 0,
+            OP_CLEAR = 1,
+            OP_INSERT = 2,
+            OP_REMOVE = 3,
+            OP_REMOVEAT = 4,
+            OP_SET = 5
+        };
 
         uint8_t _operation = 0;
         uint16_t index = 0;
@@ -244,7 +251,8 @@ public:
         static void checkIndex(std::size_t i, std::size_t bound)
         {
             if (i >= bound) {
-                throw std::out_of_range("index out of range: " + std::to_string(i) + " of " + std::to_string(bound));
+                throw std::out_of_range("index out of range: " + std::to_string(i) + " of " +
+                                        std::to_string(bound));
             }
         }
     };

@@ -188,10 +188,11 @@ void NetObjectCreator::addTemplate(const std::vector<NetObject*>& _templates)
     }
 }
 
-NetObject* NetObjectCreator::createInClient(int32_t templateId, const std::string& hierarchy, INetScene& scene,
-                                            KoSocket& socket)
+NetObject* NetObjectCreator::createInClient(int32_t templateId, const std::string& hierarchy,
+                                            INetScene& scene, KoSocket& socket)
 {
-    if (templateId < 0 || static_cast<std::size_t>(templateId) >= templates.size() || !templates[templateId]) {
+    if (templateId < 0 || static_cast<std::size_t>(templateId) >= templates.size() ||
+        !templates[templateId]) {
         throw std::out_of_range("templateId out of range: " + std::to_string(templateId) + " of " +
                                 std::to_string(templates.size()));
     }
@@ -204,13 +205,15 @@ NetObject* NetObjectCreator::createInClient(int32_t templateId, const std::strin
         Log::error("can not find hierarchy=" + peerText(hierarchy), this);
         return nullptr;
     }
-    return NetEntityEx::instantiateNetInClient(templates[templateId].get(), name, &parent->transform(), scene, &socket);
+    return NetEntityEx::instantiateNetInClient(templates[templateId].get(), name, &parent->transform(), scene,
+                                               &socket);
 }
 
 // --- spawning ---
 
-engine::Component* NetEntityEx::spawn(engine::Component* template_, engine::Object* original, engine::Transform* parent,
-                                      INetScene& scene, KoSocket* socket, const std::string* clientName)
+engine::Component* NetEntityEx::spawn(engine::Component* template_, engine::Object* original,
+                                      engine::Transform* parent, INetScene& scene, KoSocket* socket,
+                                      const std::string* clientName)
 {
     if (!template_ || !original) {
         Log::error("template == null");
@@ -396,7 +399,8 @@ engine::Routine NetScene::placeholder_C2S::onRece(NetScene& scene, KoSocket& soc
     if (!constantTimeEquals(scene.password, password)) {
         reply.message = "password != pwd";
     } else if (!holding && !scene.admitted(socket) &&
-               static_cast<int64_t>(scene._socket.size() + scene.placeholders_.size()) >= scene.socketMaxCount) {
+               static_cast<int64_t>(scene._socket.size() + scene.placeholders_.size()) >=
+                   scene.socketMaxCount) {
         reply.message = "_socket.Count + placeholdersCount >= socketMaxCount";
     } else {
         reply.success = true;
@@ -441,7 +445,8 @@ bool NetScene::idInUse(uint16_t id) const
     const std::string suffix = ":" + std::to_string(id);
     return std::any_of(_netObjects.begin(), _netObjects.end(), [&](const auto& o) {
         const std::string& n = o ? o->object().name() : std::string();
-        return o && n.size() >= suffix.size() && n.compare(n.size() - suffix.size(), suffix.size(), suffix) == 0;
+        return o && n.size() >= suffix.size() &&
+               n.compare(n.size() - suffix.size(), suffix.size(), suffix) == 0;
     });
 }
 
@@ -485,7 +490,8 @@ std::vector<NetObject*> NetScene::netObjects() const
 
 void NetScene::add(NetObject& netObject)
 {
-    if (std::none_of(_netObjects.begin(), _netObjects.end(), [&](const auto& o) { return o.get() == &netObject; })) {
+    if (std::none_of(_netObjects.begin(), _netObjects.end(),
+                     [&](const auto& o) { return o.get() == &netObject; })) {
         _netObjects.emplace_back(&netObject);
     }
 }

@@ -9,8 +9,8 @@ struct ServerAppConfig {
     std::string overMaxSocketCountMessage = "服务器已满...";
     bool outOfService = false;
     std::string outOfServiceMessage = "服务器维护中...";
-    float heartbeatTime = 300.0f;        ///< seconds a connection may stay silent
-    float heartbeatTestInterval = 6.0f;  ///< seconds between checks; above 0
+    float heartbeatTime = 300.0f;          ///< seconds a connection may stay silent
+    float heartbeatTestInterval = 6.0f;    ///< seconds between checks; above 0
     int32_t disconnectByReceiveCount = 60; ///< messages in one interval that count as flooding
 
     template <class V>

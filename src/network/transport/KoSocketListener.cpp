@@ -129,7 +129,8 @@ void KoSocketListener::addSocket(KoSocket& socket)
 
 void KoSocketListener::removeSocket(KoSocket& socket)
 {
-    auto it = std::find_if(vSockets_.begin(), vSockets_.end(), [&](const auto& r) { return r.get() == &socket; });
+    auto it =
+        std::find_if(vSockets_.begin(), vSockets_.end(), [&](const auto& r) { return r.get() == &socket; });
     if (it == vSockets_.end()) {
         Log::error("b == false", this);
     } else {

@@ -29,23 +29,28 @@ public:
         int32_t messageId = 0;
         std::string messageName;
         engine::Ref<NetBehaviourBase> owner;
-        int slot = -1; ///< the message class's place in its component's table
+        int slot = -1;    ///< the message class's place in its component's table
         bool udp = false; ///< may arrive over UDP
         std::string textForm() const;
     };
 
-    using Tap = std::function<void(std::span<const uint8_t> head, std::span<const uint8_t> content, KoSocket&)>;
-    using ErrorHook =
-        std::function<void(std::exception_ptr e, const IReceive* receive, std::span<const uint8_t> content, KoSocket&)>;
+    using Tap =
+        std::function<void(std::span<const uint8_t> head, std::span<const uint8_t> content, KoSocket&)>;
+    using ErrorHook = std::function<void(std::exception_ptr e, const IReceive* receive,
+                                         std::span<const uint8_t> content, KoSocket&)>;
 
     /// Subscribers that go away with their owner, called in the order they were added.
     template <class F>
     class Action {
     public:
-        void add(const engine::Instance* owner, F f) { subs_.push_back({owner ? owner->id() : engine::InstanceId{}, std::move(f)}); }
+        void add(const engine::Instance* owner, F f)
+        {
+            subs_.push_back({owner ? owner->id() : engine::InstanceId{}, std::move(f)});
+        }
         bool empty() const
         {
-            return std::none_of(subs_.begin(), subs_.end(), [](const Sub& s) { return engine::Instance::resolve(s.owner); });
+            return std::none_of(subs_.begin(), subs_.end(),
+                                [](const Sub& s) { return engine::Instance::resolve(s.owner); });
         }
         template <class... A>
         void operator()(A&&... args) const
@@ -94,10 +99,11 @@ public:
     /// A frame that came over UDP for this connection. Only message classes marked for UDP are taken,
     /// the tap does not see it, and a failure is logged without closing the TCP connection: a datagram's
     /// sender is easy to forge.
-    void receiveUdp(std::span<const uint8_t> head, std::span<const uint8_t> content, bool hasContent, KoSocket& socket);
+    void receiveUdp(std::span<const uint8_t> head, std::span<const uint8_t> content, bool hasContent,
+                    KoSocket& socket);
     /// The error path of `receive`.
-    void exception(std::exception_ptr e, const IReceive* receive, std::span<const uint8_t> content, KoSocket& socket);
-
+    void exception(std::exception_ptr e, const IReceive* receive, std::span<const uint8_t> content,
+                   KoSocket& socket);
 
     void peintAllMessageInfo();
 
