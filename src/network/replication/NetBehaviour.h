@@ -337,6 +337,16 @@ public:
     {
         return broadcast(m, predicate, true);
     }
+    template <class M>
+    M& broadcastUDP(M& m, const std::vector<KoSocket*>& sockets)
+    {
+        return broadcast(m, sockets, true);
+    }
+    template <class M>
+    M& sendUDP(M& m, TNB& other)
+    {
+        return send(m, other.socket(), true);
+    }
     // Temporaries as well: `send2Myself(ping_C2S{})`.
     template <class M, class = std::enable_if_t<!std::is_lvalue_reference_v<M>>>
     M send2Myself(M&& m)
