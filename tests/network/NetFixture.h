@@ -131,9 +131,8 @@ protected:
                             const std::function<void(engine::Object&)>& extra = {})
     {
         KoSocket* c = makeClient(name, parts, extra);
-        const int before = listener->socketCount();
         EXPECT_TRUE(c->connect());
-        EXPECT_TRUE(pumpUntil([&] { return listener->socketCount() > before; }));
+        EXPECT_TRUE(pumpUntil([&] { return serverSide(c) != nullptr; }));
         return c;
     }
 

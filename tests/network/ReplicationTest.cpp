@@ -7,6 +7,7 @@
 #include "network/services/KoUDPSocket.h"
 #include "network/services/NetTime.h"
 
+#include <random>
 #include <set>
 
 using namespace Quel::Network;
@@ -521,4 +522,44 @@ TEST_F(NetFixture, TemplatesNamedByNetworkedComponentsAreNumberedAfterTheListedO
     EXPECT_EQ(creator->templates[2].get(), bullet->getComponent<NetObject>());
     EXPECT_EQ(bullet->getComponent<NetObject>()->templateId, 2);
     EXPECT_EQ(plain->getComponent<NetObject>()->templateId, 1);
+}
+
+TEST_F(RoomFixture, ConnectionsComingAndGoingDuringBroadcastsAndSpawnsLeaveTheRoomConsistent)
+{
+    room->socketMaxCount = 100;
+    std::mt19937 random(7);
+    std::vector<KoSocket*> clients;
+    int made = 0;
+    for (int round = 0; round < 120; ++round) {
+        if (clients.size() < 12 && random() % 2 == 0) {
+            KoSocket* c = roomClient("c" + std::to_string(made++));
+            enter(c);
+            clients.push_back(c);
+        }
+        if (!clients.empty() && random() % 3 == 0) {
+            const std::size_t i = random() % clients.size();
+            if (random() % 2 == 0) {
+                clients[i]->disconnect(KoCloseReasons::none);
+            } else {
+                engine::destroy(&clients[i]->object()); // gone without a word
+            }
+            clients.erase(clients.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+        for (NetObject* o : room->netObjects()) {
+            o->getComponent<NetBoard>()->broadcast(NetBoard::items_S2C{}.add(round));
+        }
+        if (random() % 4 == 0) {
+            NetEntityEx::instantiateNet(player->getComponent<NetObject>(), &room->transform(), *room, nullptr);
+        }
+        step();
+    }
+    ASSERT_TRUE(pumpUntil([&] { return room->socketCount() == static_cast<int>(clients.size()); }))
+        << room->socketCount() << " in the room, " << clients.size() << " clients";
+    EXPECT_EQ(listener->socketCount(), static_cast<int>(clients.size()));
+    for (KoSocket* c : clients) {
+        EXPECT_TRUE(c->hasSocket());
+    }
+    EXPECT_TRUE(errors().empty() || std::all_of(errors().begin(), errors().end(), [](const std::string& e) {
+                    return e == "tcpSocket.RemoteEndPoint == null";
+                }));
 }

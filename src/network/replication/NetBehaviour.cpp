@@ -56,14 +56,14 @@ KoSocket* NetBehaviourBase::socket() const
 
 bool NetBehaviourBase::isClient() const
 {
-    KoSocketReceiver* r = socketReceiver.get();
-    return r ? r->isClient() : true;
+    return !isServer();
 }
 
 bool NetBehaviourBase::isServer() const
 {
+    // A server object outlives the connection it was bound to; it stays a server object.
     KoSocketReceiver* r = socketReceiver.get();
-    return r && r->isServer();
+    return r ? r->isServer() : registeredAsServer_;
 }
 
 INetScene* NetBehaviourBase::scene()
@@ -137,6 +137,7 @@ int32_t NetBehaviourBase::idOf(std::string_view path, std::string_view fullName)
 
 void NetBehaviourBase::onRegisteredMessage()
 {
+    registeredAsServer_ = socketReceiver->isServer();
     const std::string path = getHierarchy();
     const engine::TypeInfo* t = type();
     const std::string className = t ? t->name() : std::string("?");
