@@ -549,7 +549,8 @@ TEST_F(RoomFixture, ConnectionsComingAndGoingDuringBroadcastsAndSpawnsLeaveTheRo
             o->getComponent<NetBoard>()->broadcast(NetBoard::items_S2C{}.add(round));
         }
         if (random() % 4 == 0) {
-            NetEntityEx::instantiateNet(player->getComponent<NetObject>(), &room->transform(), *room, nullptr);
+            NetEntityEx::instantiateNet(player->getComponent<NetObject>(), &room->transform(), *room,
+                                        nullptr);
         }
         step();
     }

@@ -2,6 +2,10 @@
 
 #include "network/transport/Frame.h"
 
+#include <sys/resource.h>
+
+#include <unistd.h>
+
 REGISTER_TYPE(NetSpy);
 
 using namespace Quel::Network;
@@ -277,4 +281,25 @@ TEST_F(NetFixture, AnInactiveTemplateCopyAdoptsButNeverReads)
     KoSocket* copy = listener->sockets()[0];
     EXPECT_FALSE(copy->getComponent<NetSpy>()->saw("accept"));
     EXPECT_TRUE(anyLog("never read"));
+}
+
+TEST_F(NetFixture, AFullDescriptorTableDelaysAcceptingWithoutStoppingIt)
+{
+    makeServer();
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+    KoSocket* c = makeClient("c");
+    // Room for the client's socket (the lowest free descriptor) and nothing more.
+    const int lowestFree = ::dup(0);
+    ::close(lowestFree);
+    rlimit tight = saved;
+    tight.rlim_cur = static_cast<rlim_t>(lowestFree) + 1;
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &tight), 0);
+    const bool connected = c->connect();
+    step(3);
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &saved), 0);
+    ASSERT_TRUE(connected);
+    EXPECT_TRUE(anyLog("accept failed: Too many open files"));
+    EXPECT_EQ(countLogs("accept failed"), 1); // once a second, not once a frame
+    ASSERT_TRUE(pumpUntil([&] { return listener->socketCount() == 1; }));
 }

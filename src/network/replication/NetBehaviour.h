@@ -99,7 +99,7 @@ protected:
                                      const std::function<bool(KoSocket&)>& predicate) const;
 
     bool registeredAsServer_ = false; ///< the role when the messages were registered
-    int waitSlot_ = -1; ///< the message class a pending `wait` waits for, -1 when none
+    int waitSlot_ = -1;               ///< the message class a pending `wait` waits for, -1 when none
     bool waitDone_ = false;
 
 private:

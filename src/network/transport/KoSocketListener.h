@@ -57,6 +57,7 @@ private:
     void _onAccept(engine::TcpSocket s);
 
     std::vector<engine::Ref<KoSocket>> vSockets_;
+    double lastAcceptErrorLog_ = -1e9; ///< unscaled seconds
 };
 
 } // namespace Quel::Network
