@@ -1,4 +1,4 @@
-#include "UIFixture.h"
+#include "ui/UIFixture.h"
 
 #include "engine/core/Type.h"
 #include "engine/scene/Resources.h"
