@@ -1,4 +1,4 @@
-#include "ui/UIFixture.h"
+#include "UIFixture.h"
 
 #include "engine/core/Type.h"
 #include "engine/platform/Input.h"

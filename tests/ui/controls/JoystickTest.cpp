@@ -1,4 +1,4 @@
-#include "ui/UIFixture.h"
+#include "UIFixture.h"
 
 #include "ui/controls/UIAxis.h"
 #include "ui/controls/UIButton.h"
