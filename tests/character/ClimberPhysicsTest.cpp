@@ -424,3 +424,22 @@ TEST_F(ClimberPhysics, ClimbsOverAChestHighLedgeWithBothHands)
     EXPECT_GT(p.z, 0.55f);
     EXPECT_GT(body(0).position().y, 1.4f);
 }
+
+TEST_F(ClimberPhysics, GripOnAnAnimatedBodyCountsFiveTimesAndItsOwnJointAdds)
+{
+    engine::Object* bar = box("bar", Vector3(0.0f, 1.04f, 0.62f), Vector3(2.0f, 0.06f, 0.06f));
+    bar->setTag("Animation");
+    seconds(2);
+    grab(0);
+    ASSERT_TRUE(hand(0).joint());
+    ground->setActive(false);
+    seconds(1);
+    const float raw = engine::math::length(hand(0).joint()->currentForce());
+    EXPECT_GT(raw, 100.0f);
+    EXPECT_EQ(actor->grabJointForce(0), raw * 5.0f);
+    // A held body hung on a joint of its own: that joint's force adds.
+    auto* own = bar->addComponent<engine::Joint>();
+    step();
+    const float rawNow = engine::math::length(hand(0).joint()->currentForce());
+    EXPECT_EQ(actor->grabJointForce(0), rawNow * 5.0f + engine::math::length(own->currentForce()));
+}
