@@ -106,6 +106,9 @@ public:
     /// The registered base classes, the primary one first.
     const std::vector<const TypeInfo*>& bases() const { return bases_; }
     const TypeInfo* base() const { return bases_.empty() ? nullptr : bases_.front(); }
+    /// This class, then each registered base's own line in turn (the primary one first), each class
+    /// once: the order in which members are looked up by name.
+    const std::vector<const TypeInfo*>& lineage() const;
     /// This type or one of its registered bases, at any depth.
     bool isA(const TypeInfo& other) const;
     template <class T>

@@ -10,6 +10,8 @@ template <class T>
 class Type;
 } // namespace engine
 
+class VoActor;
+
 /// The game's application object, on the boot scene: it chooses the level, loads and unloads it
 /// through `QuelGame`, runs the game (score, countdown, game over), keeps the cloud over the view
 /// while no level is in, and stores the level that play resumes from ("saveSceneIndex").
@@ -24,6 +26,7 @@ public:
     static constexpr const char* kSaveSceneKey = "saveSceneIndex";
 
     bool testMode = false;          ///< The in-game display's test buttons work.
+    Ref<VoActor> mainActor;         ///< The player's actor, at "mainActor/actor".
     float cloudTime = 0.0f;         ///< Seconds of cloud still to show.
     int curSceneIndex = -1;         ///< Build index of the current level; -1 before the first play.
     int tutorialSceneIndex = 2;

@@ -459,6 +459,11 @@ void StateButtonHandler::setStateIgnoreMessage(int value)
 
 void StateButtonHandler::setState(int value)
 {
+    // Scene data writes it before the pictures are collected; creation shows it.
+    if (!isAwake()) {
+        _state = value;
+        return;
+    }
     if (value == _state) {
         return;
     }

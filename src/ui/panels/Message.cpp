@@ -46,7 +46,7 @@ void Message::reflect(engine::Type<Message>& type)
 {
     type.property("shown", &Message::shown)
         .method("onPrepareAwake", &Message::onPrepareAwake)
-        .method("show", &Message::show);
+        .method("show", static_cast<void (Message::*)(const std::string&)>(&Message::show));
 }
 
 engine::CanvasGroup* Message::group()
