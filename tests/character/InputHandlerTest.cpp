@@ -180,3 +180,32 @@ TEST_F(Handlers, TurnStickPitchesEightTimesFasterDownward)
     EXPECT_NEAR(first, stepYaw * 0.5f, 1e-3f) << "the inertia starts at half the last step";
     EXPECT_NEAR(engine::math::deltaAngle(last, cameraRoot->transform().localEulerAngles().y), 0.0f, 1e-4f);
 }
+
+TEST_F(Handlers, SpineReflexPullsBothPivotsToTheTargetThenSnapsBack)
+{
+    engine::Object* target = engine::Object::create("reflexTarget");
+    target->transform().setPosition(Vector3(0.0f, 1.0f, 3.0f));
+    engine::Object* chest = &body(2).object();
+    chest->setActive(false);
+    auto* reflex = chest->addComponent<VoSpine2Hand>();
+    reflex->actor = actor;
+    reflex->target = target;
+    chest->setActive(true);
+    step();
+    const Vector3 restL = hand(0).transform().localPosition();
+    const Vector3 startL = hand(0).transform().position();
+    engine::Collision c;
+    engine::Object* wall = box("wall", Vector3(0.0f, 1.0f, 0.5f), Vector3(2.0f, 2.0f, 0.1f));
+    c.collider = wall->getComponent<engine::Collider>();
+    engine::ScriptNotices::collisionEnter(*reflex, c);
+    step(8);
+    // 5 metres a second for 8 frames of 1/64 s (the first at the contact's frame): 0.625 m.
+    EXPECT_NEAR(engine::math::distance(hand(0).transform().position(), startL), 9.0f * 5.0f / 64.0f, 0.02f);
+    step(10);
+    EXPECT_EQ(hand(0).transform().localPosition(), restL) << "back after a quarter of a second";
+    // Touching what a hand holds is no reflex.
+    wall->setLayer(engine::Layers::nameToLayer("sceneObjectIAC"));
+    engine::ScriptNotices::collisionEnter(*reflex, c);
+    step(4);
+    EXPECT_EQ(hand(0).transform().localPosition(), restL);
+}
