@@ -55,8 +55,7 @@ private:
 
 void VoApp::reflect(engine::Type<VoApp>& type)
 {
-    type.base<Quel::Singleton<VoApp>>()
-        .field("testMode", &VoApp::testMode)
+    type.field("testMode", &VoApp::testMode)
         .field("mainActor", &VoApp::mainActor)
         .field("cloudTime", &VoApp::cloudTime)
         .field("curSceneIndex", &VoApp::curSceneIndex)
