@@ -427,14 +427,87 @@ def bone_path(name):
     return "/".join(reversed(path))
 
 
-def climber(root="climber"):
-    """The climber: "actor" with its animated skeleton "model", and the rig "actorRagrig" beside it."""
-    model = skeleton()["object"]
-    # The actor carries a body without colliders: whoever drives the climber walks the animated root by
-    # the body's velocity.
-    body = {"type": "engine.RigidBody", "fields": {"useGravity": False, "sleepThreshold": 0}}
-    actor = {"name": "actor", "components": [body], "children": [model]}
-    return {"name": root, "children": [actor, rig(root)]}
+# The actor's own collider, on "actorIAC" (which does not meet the rig's bodies): a capsule around
+# the standing figure, kept 0.35 m off the ground so that it walks over a step and is stopped by a
+# wall or a chest-high ledge. Its kinematic body is moved by the states each frame.
+ACTOR_CAPSULE = capsule((0, 0.9, 0), 0.25, 1.1, 1)
+
+# The arm pivots at the shoulders, and where a reaching hand goes with the stick centred: forward,
+# a little above the shoulder (metres, in the pivot's frame).
+HAND_PIVOT = {"L": (-0.2, 1.05, 0.05), "R": (0.2, 1.05, 0.05)}
+HAND_REACH = (0.0, 0.1, 0.62)
+
+
+def ragdoll_table(kind, pin, muscle, time=None):
+    """A state's stiffness table: one entry per rig muscle, in rig order, named after its target."""
+    fields = {"muscies": [{"name": name, "pinWeight": pin(name), "muscleWeight": muscle(name)}
+                          for name, *_ in MUSCLES]}
+    if time is not None:
+        fields["time"] = time
+    return {"type": kind, "fields": fields}
+
+
+def states(root):
+    """The movement states, one object per animator state, each with its stiffness table. Firm while
+    standing and walking, a little softer in the air, slack (muscles only) while falling."""
+    firm = ragdoll_table("RagState", lambda n: 1.0, lambda n: 1.0, 0.5)
+    jump = ragdoll_table("RagJump", lambda n: 0.6, lambda n: 1.0)
+    fall = ragdoll_table("RagFall", lambda n: 0.0, lambda n: 0.35)
+    return {"name": "states", "children": [
+        {"name": "idle", "components": [{"type": "VoIdle"}, firm]},
+        {"name": "move", "components": [{"type": "VoMove"}, {"type": "VoMoveInputHandler"}, firm,
+                                        {"type": "engine.AudioSource", "fields": {
+                                            "clip": {"resource": "audio/footstep_1"}, "playOnAwake": False,
+                                            "volume": 0.5}}]},
+        {"name": "jump", "components": [{"type": "VoJump"}, jump]},
+        {"name": "fall", "components": [{"type": "VoFall"}, fall]},
+    ]}
+
+
+def hand(root, side):
+    name = "leftHand" if side == "L" else "rightHand"
+    return {"name": name, "position": list(HAND_PIVOT[side]),
+            "components": [{"type": "VoHand", "fields": {
+                "handRB": {"ref": root + "/actorRagrig/" + side + "Forearm", "component": "engine.RigidBody"},
+                "ikHand": "LeftHand" if side == "L" else "RightHand"}}],
+            "children": [{"name": "target", "position": list(HAND_REACH)}]}
+
+
+def actor(root):
+    """The actor's root object: the character's script, its own collider and body, the skeleton, the
+    states, the hands, the input objects and the impact effect."""
+    hit_fx = {"name": "hitFx", "components": [
+        {"type": "engine.AudioSource", "fields": {"clip": {"resource": "audio/thud_light"}, "playOnAwake": False}},
+        {"type": "engine.ParticleSystem", "fields": {
+            "playOnAwake": False, "loop": False, "rateOverTime": 0, "startLifetime": 0.35, "startSpeed": 1.5,
+            "startSize": 0.12, "startColor": [1, 0.92, 0.6, 1], "maxParticles": 16}}]}
+    return {"name": "actor", "layer": "actorIAC",
+            "components": [{"type": "VoActor", "fields": {"teamId": "TeamA"}}, ACTOR_CAPSULE,
+                           {"type": "engine.RigidBody", "fields": {"isKinematic": True, "useGravity": False,
+                                                                   "sleepThreshold": 0}}],
+            "children": [skeleton()["object"], states(root), hand(root, "L"), hand(root, "R"),
+                         {"name": "twoHand", "components": [{"type": "VoTwoHandInput"}]},
+                         {"name": "camera", "components": [{"type": "VoFPSCameraInputHandler"}]}, hit_fx]}
+
+
+def climber(root="mainActor"):
+    """The climber: "actor" with its animated skeleton "model", its states and hands, and the rig
+    "actorRagrig" beside it. The boot scene holds a copy under the application object, so the actor
+    is at "mainActor/actor"."""
+    return {"name": root, "children": [actor(root), rig(root)]}
+
+
+def camera_rig(root="cameraRig"):
+    """The third-person camera rig: the root follows the head; "zoom" holds the camera 3.6 m behind
+    and above (the root looks 18 degrees down); "zoomTarget" marks the zoom's resting place."""
+    camera = {"name": "camera", "tag": "MainCamera", "components": [
+        {"type": "Camera", "fields": {"fieldOfView": 50, "nearClipPlane": 0.1, "backgroundColor": [0.8, 0.88, 0.95, 1]}},
+        {"type": "engine.AudioListener"}]}
+    return {"name": root, "rotation": [18, 0, 0],
+            "components": [{"type": "ThirdCamera2"}, {"type": "CameraSmoothMove"}, {"type": "VoCameraController"}],
+            "children": [{"name": "zoom", "position": [0, 0.3, -3.6],
+                          "children": [{"name": "shake", "children": [camera]}]},
+                         {"name": "zoomTarget"}]}
 
 
 def look_at(eye, target):
@@ -446,34 +519,157 @@ def look_at(eye, target):
     return [round(math.degrees(-math.asin(f[1])), 3), round(math.degrees(math.atan2(f[0], f[2])), 3), 0]
 
 
+def solid(name, pos, size, color, layer=None, body=None, extra=None, rot=None):
+    """A box of level geometry: its look and its collider; `body` fields make it move."""
+    o = {"name": name, "position": list(pos),
+         "components": [{"type": "engine.BevelBox", "fields": {"size": list(size), "bevel": 0.03, "color": color}},
+                        box((0, 0, 0), size)]}
+    if rot:
+        o["rotation"] = list(rot)
+    if layer:
+        o["layer"] = layer
+    if body is not None:
+        o["components"].append({"type": "engine.RigidBody", "fields": body})
+    if extra:
+        o["components"] += extra
+    return o
+
+
+def gate(pos, rise):
+    """A slab that a gear's output slides up by `rise` metres while its slot is on."""
+    return {"name": "gate", "position": list(pos),
+            "components": [{"type": "Quel.Gear.IntReceiver", "fields": {"index": 0}},
+                           {"type": "Quel.Gear.MoveTo", "fields": {"time": 0.6, "to": [0, rise, 0]}}],
+            "children": [solid("model", (0, 0, 0), (1.2, 0.1, 1.2), [0.9, 0.75, 0.3, 1])]}
+
+
 def test_ground():
-    """A scene: the climber (placed by its template) standing on a small island under a warm sun, a
-    camera on its face. The runner walks the animated root by the actor's velocity."""
+    """A scene: the climber on a flat floor under a warm sun, the camera rig following it, and one of
+    each thing it meets: a step, a ledge at chest height and one above the head, a bar to hang from,
+    a crate, a wall, a lever and a pressure plate (each opening a gate). The climber faces +z."""
     sun = {"name": "sun", "position": [0, 10, 0], "rotation": [45, 150, 0],
            "components": [{"type": "Light", "fields": {"color": [1, 0.9, 0.76, 1], "intensity": 0.95,
                                                        "shadows": "Soft", "shadowStrength": 0.85}}]}
-    eye = (2.2, 1.5, 4.2)
-    camera = {"name": "camera", "tag": "MainCamera", "position": list(eye), "rotation": look_at(eye, (0, 0.75, 0)),
-              "components": [{"type": "Camera", "fields": {"fieldOfView": 40, "nearClipPlane": 0.1,
-                                                           "backgroundColor": [0.8, 0.88, 0.95, 1]}}]}
-    ground = {"name": "ground", "position": [0, -0.3, 0], "components": [
-        {"type": "engine.Rock", "fields": {"radius": 6, "depth": 5, "sides": 9, "seed": 3,
-                                           "color": [0.62, 0.5, 0.42, 1], "topColor": [0.5, 0.4, 0.32, 1]}}],
-        "children": [
-            {"name": "turf", "components": [{"type": "engine.TurfLip", "fields": {
-                "radius": 6, "sides": 9, "seed": 3, "thickness": 0.3, "overhang": 0.22, "drip": 0.45,
-                "color": [0.44, 0.7, 0.34, 1]}}]},
-            {"name": "floor", "components": [{"type": "engine.BoxCollider",
-                                              "fields": {"size": [12, 1, 12], "center": [0, -0.2, 0]}}]},
-        ]}
-    figure = {"template": "climber/climber"}
+    config = {"name": "config", "components": [{"type": "Quel.QuelConfig"}]}
+    stone = [0.62, 0.58, 0.55, 1]
+    ground = solid("floor", (0, -0.5, 0), (30, 1, 30), [0.44, 0.7, 0.34, 1])
+    step = solid("step", (0, 0.1, 3), (1.6, 0.2, 1.2), stone)
+    chest_ledge = solid("chestLedge", (-3, 0.5, 3), (2, 1.0, 1), stone)
+    high_ledge = solid("highLedge", (3, 0.95, 3), (2, 1.9, 1), stone)
+    # The bar hangs just beyond the edge of a knee-high plinth: caught from a standing jump on the
+    # plinth, it holds the climber with the feet over the floor, 0.9 m down.
+    bar = {"name": "barFrame", "position": [0, 0, -2.15], "children": [
+        solid("plinth", (0, 0.3, -0.85), (2.0, 0.6, 1.0), stone),
+        solid("postL", (-1.1, 1.15, 0), (0.12, 2.3, 0.12), stone),
+        solid("postR", (1.1, 1.15, 0), (0.12, 2.3, 0.12), stone),
+        solid("bar", (0, 2.25, 0), (2.3, 0.07, 0.07), [0.5, 0.5, 0.55, 1])]}
+    crate = solid("crate", (2, 0.25, -0.8), (0.5, 0.5, 0.5), [0.72, 0.52, 0.3, 1], layer="sceneObject",
+                  body={"mass": 2})
+    wall = solid("wall", (-5, 1.5, -1), (0.3, 3, 5), stone)
+    lever = {"name": "lever", "position": [-2.5, 0, -3.5], "components": [{"type": "Quel.Gear.GearTrigger"}],
+             "children": [
+                 {"name": "handle", "position": [0, 0.5, 0], "layer": "sceneObject",
+                  "components": [{"type": "Quel.Gear.AxisTrigger", "fields": {"minAngleX": 20, "maxAngleX": 80}},
+                                 {"type": "engine.BevelBox", "fields": {"size": [0.08, 1, 0.08], "bevel": 0.02,
+                                                                        "color": [0.8, 0.2, 0.15, 1]}},
+                                 box((0, 0, 0), (0.08, 1, 0.08)),
+                                 {"type": "engine.RigidBody", "fields": {"mass": 1}},
+                                 {"type": "engine.HingeJoint", "fields": {
+                                     "anchor": [0, -0.5, 0], "axis": [1, 0, 0], "angularXMotion": "Limited",
+                                     "lowAngularXLimit": {"limit": -80}, "highAngularXLimit": {"limit": 80}}}]},
+                 gate((1.5, 0.05, 0), 0.8)]}
+    plate = {"name": "plate", "position": [3.5, 0, -3.5], "components": [{"type": "Quel.Gear.GearTrigger"}],
+             "children": [
+                 {"name": "pad", "position": [0, 0.02, 0], "layer": "trigger", "components": [
+                     {"type": "Quel.Gear.RigidbodyTrigger"},
+                     {"type": "engine.BevelBox", "fields": {"size": [1, 0.04, 1], "bevel": 0.01,
+                                                            "color": [0.3, 0.45, 0.8, 1]}},
+                     {"type": "engine.BoxCollider", "fields": {"size": [1, 0.5, 1], "center": [0, 0.25, 0],
+                                                               "isTrigger": True}}]},
+                 gate((-1.5, 0.05, 0), 0.8)]}
     settings = {"fog": True, "fogMode": "Linear", "fogColor": [0.8, 0.88, 0.95, 1], "fogStart": 18, "fogEnd": 140,
                 "skybox": {"shader": "sky", "name": "TestGroundSky", "_TopColor": [0.32, 0.56, 0.9, 1],
                            "_HorizonColor": [0.8, 0.88, 0.95, 1], "_GroundColor": [0.7, 0.78, 0.88, 1],
                            "_Exponent": 0.55},
                 "ambientSkyColor": [0.5, 0.6, 0.78, 1], "ambientEquatorColor": [0.52, 0.55, 0.6, 1],
                 "ambientGroundColor": [0.36, 0.32, 0.3, 1], "sun": "sun"}
-    return {"renderSettings": settings, "objects": [sun, camera, ground, figure]}
+    level = {"name": "level", "children": [ground, step, chest_ledge, high_ledge, bar, crate, wall, lever, plate]}
+    # The climber comes by its template, as levels place it.
+    return {"renderSettings": settings, "objects": [sun, config, camera_rig(), level, {"template": "climber/climber"}]}
+
+
+def moves_script(fps=60):
+    """The runner script that puts the climber on its test ground through everything it does, by
+    calling its stick and button handlers once a frame as the on-screen controls do."""
+    lines = ["# Written by tools/climber/climber.py: the climber on its test ground stands, walks, turns, jumps,",
+             "# falls, lands, recovers, reaches with each hand, grabs a ledge, climbs over it, catches a bar,",
+             "# hangs and lets go, driven through its handlers once a frame as the on-screen controls drive them.",
+             "wait 2", 'expect mainActor/actor VoActor.curStateName == "idle"']
+
+    def hold(calls, seconds):
+        for _ in range(round(seconds * fps)):
+            lines.extend(calls)
+            lines.append("frames 1")
+
+    def stick(obj, cls, x, y):
+        return "call %s %s.onDirection [%s, %s]" % (obj, cls, x, y)
+
+    move = lambda x, y: stick("states/move", "VoMoveInputHandler", x, y)
+    left = lambda x, y: stick("leftHand", "VoHand", x, y)
+    right = lambda x, y: stick("rightHand", "VoHand", x, y)
+
+    lines += ["# walk forward", "call states/move VoMoveInputHandler.onBegin"]
+    hold([move(0, 1)], 0.5)
+    lines += ['expect mainActor/actor VoActor.curStateName == "move"', "call states/move VoMoveInputHandler.onEnd [0, 0]",
+              "wait 1", 'expect mainActor/actor VoActor.curStateName == "idle"',
+              "# turn to the right", "call states/move VoMoveInputHandler.onBegin"]
+    hold([move(1, 0)], 0.25)
+    lines += ["call states/move VoMoveInputHandler.onEnd [0, 0]", "wait 1",
+              "# jump on the spot", "call states/jump VoJump.onDown [0, 0]", "frames 3",
+              'expect mainActor/actor VoActor.curStateName == "jump"', "call states/jump VoJump.onUp [0, 0]",
+              'until 3 mainActor/actor VoActor.curStateName == "idle"',
+              "# fall from two metres, land, recover", "call mainActor/actor VoActor.teleport [0, 2, 0]",
+              "frames 2", "until 3 mainActor/actor VoActor.groundCollider != null",
+              'until 3 mainActor/actor VoActor.curStateName == "idle"', "wait 2",
+              'expect mainActor/actor VoActor.groundCollider == "level/floor"',
+              "# reach with each hand", "call leftHand VoHand.onBegin"]
+    hold([left(0, 0.5)], 0.5)
+    lines += ["expect leftHand VoHand.weight > 0.9", "call leftHand VoHand.onEnd [0, 0]", "call rightHand VoHand.onBegin"]
+    hold([right(0, 0.5)], 0.5)
+    lines += ["expect rightHand VoHand.weight > 0.9", "call rightHand VoHand.onEnd [0, 0]", "wait 1",
+              "# grab the chest-high ledge with both hands and climb over it",
+              "call mainActor/actor VoActor.teleport [-3, 0, 1.95]",
+              "call states/move Quel.Actor.Move.setFaceDirection [0, 0, 1]", "wait 2",
+              "call leftHand VoHand.onBegin", "call rightHand VoHand.onBegin"]
+    hold([left(0, 0), right(0, 0)], 0.6)
+    lines += ["expect leftHand VoHand.grabCollider == \"level/chestLedge\"",
+              "expect rightHand VoHand.grabCollider == \"level/chestLedge\""]
+    hold([left(0, -1), right(0, -1)], 0.5)
+    lines += ["expect leftHand VoHand.climbUp == true", "expect rightHand VoHand.climbUp == true",
+              'expect mainActor/actor VoActor.curStateName == "fall"']
+    hold([left(0, -1), right(0, -1)], 1.0)
+    # Whether the body then tips over the edge or slides back is still a matter of the frame rate
+    # (see docs/architecture.md, "The climber"); the script only lets go and waits for the landing.
+    lines += ["call leftHand VoHand.onEnd [0, 0]", "call rightHand VoHand.onEnd [0, 0]",
+              'until 5 mainActor/actor VoActor.curStateName == "idle"',
+              "# catch the bar from a jump, hang, let go",
+              "call mainActor/actor VoActor.teleport [0, 0.6, -2.7]", "wait 2",
+              "call states/jump VoJump.onDown [0, 0]", "frames 3", "call states/jump VoJump.onUp [0, 0]",
+              "call leftHand VoHand.onBegin"]
+    hold([left(0, 0)], 0.5)
+    lines += ['expect leftHand VoHand.grabCollider == "level/barFrame/bar"',
+              "# step off the plinth under the bar and hang", "call states/move VoMoveInputHandler.onBegin"]
+    hold([left(0, 0), move(0, 1)], 0.5)
+    lines += ["call states/move VoMoveInputHandler.onEnd [0, 0]"]
+    hold([left(0, 0)], 2.0)
+    lines += ['expect mainActor/actor VoActor.curStateName == "fall"',
+              "expect mainActor/actor VoActor.groundCollider == null",
+              "call leftHand VoHand.onEnd [0, 0]", "frames 1", "expect leftHand VoHand.grabCollider == null",
+              'until 3 mainActor/actor VoActor.curStateName == "idle"',
+              'expect mainActor/actor VoActor.groundCollider == "level/floor"',
+              "# the climb's lift clamps one body's spin once at this frame rate; more would be instability",
+              "expect actorRagrig ActiveRagdoll.clampCount < 2"]
+    return "\n".join(lines) + "\n"
 
 
 def write(name, doc, compact_keys=False, folder=OUT):
@@ -496,8 +692,12 @@ def main():
     write("skeleton.json", skeleton())
     write("body.json", body())
     write("climber.json", {"object": climber()})
+    os.makedirs(os.path.join(OUT, "..", "camera"), exist_ok=True)
+    write("rig.json", {"object": camera_rig()}, folder=os.path.join(OUT, "..", "camera"))
     write("climber.json", test_ground(),
           folder=os.path.join(os.path.dirname(__file__), "..", "..", "tests", "playtest", "scenes"))
+    with open(os.path.join(os.path.dirname(__file__), "..", "..", "tests", "playtest", "climber_moves.play"), "w") as f:
+        f.write(moves_script())
     write("idle.anim.json", idle(), True)
     write("move.anim.json", walk(), True)
     write("jump.anim.json", jump(), True)

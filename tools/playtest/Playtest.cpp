@@ -22,6 +22,8 @@
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneReader.h"
 #include "engine/ui/EventSystem.h"
+#include "character/actor/VoActor.h"
+#include "game/app/VoApp.h"
 
 #include <algorithm>
 #include <atomic>
@@ -74,7 +76,7 @@ std::vector<std::string> split(const std::string& s, char by)
 bool classMatches(const TypeInfo& type, const std::string& name)
 {
     // "Quel.UI.UIManager", "UI.UIManager" and "UIManager" all name Quel.UI.UIManager.
-    for (const TypeInfo* t = &type; t; t = t->base()) {
+    for (const TypeInfo* t : type.lineage()) {
         const std::string& full = t->name();
         if (full == name) {
             return true;
@@ -242,6 +244,8 @@ void Playtest::countAllocation() { gAllocations.fetch_add(1, std::memory_order_r
 
 Playtest::Playtest(Runtime& runtime) : runtime_(runtime)
 {
+    // What was logged before the runner listened (a broken preference file) comes first in `log`.
+    logs_ = runtime_.takeEarlyLog();
     logId_ = Log::subscribe([this](const LogEntry& e) { logs_.push_back(e); });
 }
 
@@ -608,7 +612,10 @@ Playtest::Answer Playtest::call(const CommandLine& c)
     bool withArgument = c.size() > 3;
     json arg = withArgument ? parseJson(c.rest(3), "JSON argument") : json();
     const MethodInfo* m = nullptr;
-    for (const TypeInfo* t = comp.type(); t && !m; t = t->base()) {
+    for (const TypeInfo* t : comp.type()->lineage()) {
+        if (m) {
+            break;
+        }
         for (const MethodInfo& candidate : t->methods()) {
             if (candidate.name == name && (candidate.arity() > 0) == withArgument) {
                 m = &candidate;
@@ -637,6 +644,27 @@ Playtest::Answer Playtest::call(const CommandLine& c)
         script->startRoutine(std::move(routine));
     }
     return Answer::parse(result.dump());
+}
+
+// The player's climber to an object, by the game's own teleport: for functional tests that need the
+// climber somewhere (a pick-up, the exit) without playing the way there.
+Playtest::Answer Playtest::teleport(const CommandLine& c)
+{
+    if (c.size() != 2 && c.size() != 3) {
+        throw std::runtime_error("teleport OBJECT [DY]");
+    }
+    const Vector3 at = object(c[1]).transform().position();
+    const float dy = c.size() == 3 ? static_cast<float>(number(c[2], "DY")) : 0.0f;
+    VoApp* app = VoApp::singleton();
+    if (!app) {
+        throw std::runtime_error("teleport needs the game's application object (@VoApp)");
+    }
+    if (!app->mainActor) {
+        throw std::runtime_error("teleport needs the player's climber at " + app->object().path() + "/mainActor/actor");
+    }
+    const Vector3 to(at.x, at.y + dy, at.z);
+    app->mainActor->teleport(to);
+    return Answer::array({to.x, to.y, to.z});
 }
 
 Playtest::Answer Playtest::expect(const CommandLine& c, bool waiting)
@@ -754,9 +782,11 @@ Playtest::Answer Playtest::file(const CommandLine& c)
     if (!fs::is_regular_file(target, error)) {
         throw std::runtime_error("PATH is no file: " + c[1]);
     }
-    auto text = files::readText(target.string());
+    // The answer is one line of JSON: a file beyond any the game writes is refused, not echoed.
+    constexpr uint64_t kMaxFileBytes = 16u << 20;
+    auto text = files::readTextCapped(target.string(), kMaxFileBytes);
     if (!text) {
-        throw std::runtime_error("PATH cannot be read: " + c[1] + " (see log)");
+        throw std::runtime_error("PATH cannot be read (or is larger than 16 MiB): " + c[1] + " (see log)");
     }
     return *text;
 }
@@ -951,6 +981,8 @@ std::optional<Playtest::Answer> Playtest::run(const std::string& line)
             value = hold(c);
         } else if (cmd == "release") {
             value = release(c);
+        } else if (cmd == "teleport") {
+            value = teleport(c);
         } else {
             throw std::runtime_error("unknown command " + cmd);
         }

@@ -55,6 +55,7 @@ private:
     Answer tap(const CommandLine& c);
     Answer hold(const CommandLine& c);
     Answer release(const CommandLine& c);
+    Answer teleport(const CommandLine& c);
 
     std::vector<engine::Object*> matches(const std::string& spec, bool preferActive) const;
     engine::Object& object(const std::string& spec) const;

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 REGISTER_ENUM(engine::ForceMode, {"Force", 0}, {"Acceleration", 1}, {"Impulse", 2}, {"VelocityChange", 3});
 REGISTER_FLAGS(engine::RigidbodyConstraints, {"None", 0}, {"FreezePositionX", 2}, {"FreezePositionY", 4},
@@ -30,6 +32,52 @@ btRigidBody* twin(PhysicsWorld* world, const RigidBody& body)
 
 /// The lightest a body may be, kilograms: Bullet divides by the mass.
 constexpr float kMinMass = 1e-6f;
+
+std::string text(float v)
+{
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%g", static_cast<double>(v));
+    return buffer;
+}
+
+std::string text(const Vector3& v)
+{
+    return "(" + text(v.x) + ", " + text(v.y) + ", " + text(v.z) + ")";
+}
+
+// A value that would poison the simulation (a NaN spreads to every body it touches) is refused
+// with a log entry naming it; the body keeps what it had.
+bool accepted(const RigidBody* body, const char* what, float v, float low, float high)
+{
+    if (std::isfinite(v) && v >= low && v <= high) {
+        return true;
+    }
+    Log::error(std::string(what) + " must be finite and within " + text(low) + ".." + text(high) + "  " +
+                   what + "=" + text(v),
+               body);
+    return false;
+}
+
+bool accepted(const RigidBody* body, const char* what, const Vector3& v, float limit)
+{
+    if (std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && std::fabs(v.x) <= limit &&
+        std::fabs(v.y) <= limit && std::fabs(v.z) <= limit) {
+        return true;
+    }
+    Log::error(std::string(what) + " must be finite and within " + text(limit) + "  " + what + "=" + text(v),
+               body);
+    return false;
+}
+
+bool accepted(const RigidBody* body, const char* what, const Quaternion& q)
+{
+    float n = q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w;
+    if (std::isfinite(n) && n > 1e-12f) {
+        return true;
+    }
+    Log::error(std::string(what) + " must be a finite, non-zero rotation", body);
+    return false;
+}
 
 // Torque that gives the angular acceleration `alpha` (radians per second squared).
 btVector3 torqueFor(const btRigidBody& o, const btVector3& alpha)
@@ -64,7 +112,6 @@ void RigidBody::reflect(Type<RigidBody>& type)
         .property("velocity", &RigidBody::velocity, &RigidBody::setVelocity)
         .property("angularVelocity", &RigidBody::angularVelocity, &RigidBody::setAngularVelocity)
         .property("centerOfMass", &RigidBody::centerOfMass, &RigidBody::setCenterOfMass)
-        .copiedBy(&RigidBody::copyCenterOfMass)
         .property("worldCenterOfMass", &RigidBody::worldCenterOfMass)
         .property("sleepThreshold", &RigidBody::sleepThreshold, &RigidBody::setSleepThreshold)
         .property("isSleeping", &RigidBody::isSleeping);
@@ -87,7 +134,10 @@ void RigidBody::onDisable()
 void RigidBody::setMass(float kilograms)
 {
     if (!(kilograms > 0.0f)) {
-        Log::error("mass must be above 0  mass=" + std::to_string(kilograms), this);
+        Log::error("mass must be above 0  mass=" + text(kilograms), this);
+        return;
+    }
+    if (!accepted(this, "mass", kilograms, 0.0f, kMaxAmount)) {
         return;
     }
     mass_ = std::max(kilograms, kMinMass);
@@ -98,11 +148,17 @@ void RigidBody::setMass(float kilograms)
 
 void RigidBody::setDrag(float perSecond)
 {
+    if (!accepted(this, "drag", perSecond, -kMaxAmount, kMaxAmount)) {
+        return;
+    }
     drag_ = std::max(perSecond, 0.0f);
 }
 
 void RigidBody::setAngularDrag(float perSecond)
 {
+    if (!accepted(this, "angularDrag", perSecond, -kMaxAmount, kMaxAmount)) {
+        return;
+    }
     angularDrag_ = std::max(perSecond, 0.0f);
 }
 
@@ -135,6 +191,9 @@ void RigidBody::setConstraints(int flags)
 
 void RigidBody::setMaxAngularVelocity(float radiansPerSecond)
 {
+    if (!accepted(this, "maxAngularVelocity", radiansPerSecond, -kMaxSpeed, kMaxSpeed)) {
+        return;
+    }
     maxAngularVelocity_ = std::max(radiansPerSecond, 0.0f);
 }
 
@@ -146,6 +205,9 @@ Vector3 RigidBody::velocity() const
 
 void RigidBody::setVelocity(const Vector3& v)
 {
+    if (!accepted(this, "velocity", v, kMaxSpeed)) {
+        return;
+    }
     velocity_ = v;
     if (btRigidBody* o = twin(world_, *this); o && !isKinematic_) {
         o->setLinearVelocity(toBt(v));
@@ -161,6 +223,9 @@ Vector3 RigidBody::angularVelocity() const
 
 void RigidBody::setAngularVelocity(const Vector3& w)
 {
+    if (!accepted(this, "angularVelocity", w, kMaxSpeed)) {
+        return;
+    }
     angularVelocity_ = w;
     if (btRigidBody* o = twin(world_, *this); o && !isKinematic_) {
         o->setAngularVelocity(toBt(w));
@@ -178,20 +243,13 @@ Vector3 RigidBody::centerOfMass() const
 
 void RigidBody::setCenterOfMass(const Vector3& local)
 {
+    if (!accepted(this, "centerOfMass", local, kMaxDistance)) {
+        return;
+    }
     centerOfMass_ = local;
     centerOfMassSet_ = true;
     if (world_) {
         world_->simulation().massChanged(*this);
-    }
-}
-
-void RigidBody::copyCenterOfMass(const RigidBody& original)
-{
-    // A copy's colliders give it its own centre unless the original's was chosen.
-    if (original.centerOfMassSet_) {
-        setCenterOfMass(original.centerOfMass_);
-    } else {
-        resetCenterOfMass();
     }
 }
 
@@ -213,6 +271,9 @@ Vector3 RigidBody::inertiaTensor() const
 
 void RigidBody::setInertiaTensor(const Vector3& principal)
 {
+    if (!accepted(this, "inertiaTensor", principal, kMaxAmount)) {
+        return;
+    }
     inertia_ = glm::max(principal, Vector3(0.0f));
     inertiaSet_ = true;
     if (world_) {
@@ -249,6 +310,9 @@ Vector3 RigidBody::position() const
 
 void RigidBody::setPosition(const Vector3& p)
 {
+    if (!accepted(this, "position", p, kMaxDistance)) {
+        return;
+    }
     if (world_) {
         world_->simulation().setBodyPose(*this, &p, nullptr);
     } else {
@@ -270,6 +334,9 @@ Quaternion RigidBody::rotation() const
 
 void RigidBody::setRotation(const Quaternion& q)
 {
+    if (!accepted(this, "rotation", q)) {
+        return;
+    }
     if (world_) {
         world_->simulation().setBodyPose(*this, nullptr, &q);
     } else {
@@ -279,6 +346,9 @@ void RigidBody::setRotation(const Quaternion& q)
 
 void RigidBody::movePosition(const Vector3& p)
 {
+    if (!accepted(this, "position", p, kMaxDistance)) {
+        return;
+    }
     if (world_ && isKinematic_) {
         world_->simulation().setMoveTarget(*this, &p, nullptr);
     } else {
@@ -288,6 +358,9 @@ void RigidBody::movePosition(const Vector3& p)
 
 void RigidBody::moveRotation(const Quaternion& q)
 {
+    if (!accepted(this, "rotation", q)) {
+        return;
+    }
     if (world_ && isKinematic_) {
         world_->simulation().setMoveTarget(*this, nullptr, &q);
     } else {
@@ -297,6 +370,9 @@ void RigidBody::moveRotation(const Quaternion& q)
 
 void RigidBody::addForce(const Vector3& force, ForceMode mode)
 {
+    if (!accepted(this, "force", force, kMaxAmount)) {
+        return;
+    }
     btRigidBody* o = world_ && !isKinematic_ ? world_->simulation().bulletBody(*this) : nullptr;
     if (!o) {
         return;
@@ -320,6 +396,9 @@ void RigidBody::addForce(const Vector3& force, ForceMode mode)
 
 void RigidBody::addTorque(const Vector3& torque, ForceMode mode)
 {
+    if (!accepted(this, "torque", torque, kMaxAmount)) {
+        return;
+    }
     btRigidBody* o = world_ && !isKinematic_ ? world_->simulation().bulletBody(*this) : nullptr;
     if (!o) {
         return;
@@ -343,6 +422,9 @@ void RigidBody::addTorque(const Vector3& torque, ForceMode mode)
 
 void RigidBody::addForceAtPosition(const Vector3& force, const Vector3& point, ForceMode mode)
 {
+    if (!accepted(this, "force", force, kMaxAmount) || !accepted(this, "point", point, kMaxDistance)) {
+        return;
+    }
     btRigidBody* o = world_ && !isKinematic_ ? world_->simulation().bulletBody(*this) : nullptr;
     if (!o) {
         return;
@@ -360,6 +442,12 @@ void RigidBody::addForceAtPosition(const Vector3& force, const Vector3& point, F
 void RigidBody::addExplosionForce(float force, const Vector3& center, float radius, float upwardsModifier,
                                   ForceMode mode)
 {
+    if (!accepted(this, "force", force, -kMaxAmount, kMaxAmount) ||
+        !accepted(this, "center", center, kMaxDistance) ||
+        !accepted(this, "radius", radius, -kMaxDistance, kMaxDistance) ||
+        !accepted(this, "upwardsModifier", upwardsModifier, -kMaxDistance, kMaxDistance)) {
+        return;
+    }
     Vector3 com = worldCenterOfMass();
     float distance = math::distance(com, center);
     if (radius > 0.0f && distance > radius) {
@@ -376,6 +464,9 @@ void RigidBody::addExplosionForce(float force, const Vector3& center, float radi
 
 void RigidBody::setSleepThreshold(float joulesPerKilogram)
 {
+    if (!accepted(this, "sleepThreshold", joulesPerKilogram, -kMaxAmount, kMaxAmount)) {
+        return;
+    }
     sleepThreshold_ = std::max(joulesPerKilogram, 0.0f);
     if (world_) {
         world_->simulation().bodySettingsChanged(*this);

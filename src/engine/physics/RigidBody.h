@@ -48,6 +48,14 @@ enum RigidbodyConstraints : int {
 /// angle of the engine is in degrees.
 class RigidBody : public Component {
 public:
+    /// What a body takes: a value that is not finite or lies beyond these is refused with a log
+    /// entry, and the body keeps what it had. Metres (positions, centres) ...
+    static constexpr float kMaxDistance = 1e6f;
+    /// ... metres or radians per second ...
+    static constexpr float kMaxSpeed = 1e5f;
+    /// ... and every other amount (mass, forces, torques, drag, inertia).
+    static constexpr float kMaxAmount = 1e15f;
+
     RigidBody();
     ~RigidBody() override;
 
@@ -85,8 +93,6 @@ public:
     void setCenterOfMass(const Vector3& local);
     /// Goes back to the centre of mass the colliders give.
     void resetCenterOfMass();
-    /// The original's chosen centre of mass, or none when its colliders give it (for copies).
-    void copyCenterOfMass(const RigidBody& original);
     Vector3 worldCenterOfMass() const;
 
     /// Principal moments of inertia about the centre of mass, kilogram square metres: what the
@@ -119,9 +125,10 @@ public:
     void addExplosionForce(float force, const Vector3& center, float radius, float upwardsModifier = 0.0f,
                            ForceMode mode = ForceMode::Force);
 
-    /// Kinetic energy per kilogram (joules) below which a body may fall asleep after 2 s: 0.32,
-    /// Bullet's own, by default (about 0.8 m/s or 0.8 rad/s). 0 keeps it awake, as a driven ragdoll
-    /// must be.
+    /// Kinetic energy per kilogram (joules) below which a body may fall asleep once it has stayed
+    /// below for 2 s: 0.005 by default, about 0.1 m/s or 0.1 rad/s, so a body that gravity, a joint
+    /// or its own speed still moves visibly (a slow pendulum, a slow slide) stays awake, and a pile
+    /// at rest sleeps 2 s after it settles. 0 keeps it awake, as a driven ragdoll must be.
     float sleepThreshold() const { return sleepThreshold_; }
     void setSleepThreshold(float joulesPerKilogram);
     bool isSleeping() const;
@@ -157,7 +164,7 @@ private:
     bool isKinematic_ = false;
     int constraints_ = kFreezeNone;
     float maxAngularVelocity_ = 50.0f;
-    float sleepThreshold_ = 0.32f;
+    float sleepThreshold_ = 0.005f;
     bool centerOfMassSet_ = false;
     Vector3 centerOfMass_{0.0f};
     bool inertiaSet_ = false;

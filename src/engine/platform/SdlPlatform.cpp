@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/ConsoleWindow.h"
+#include "engine/platform/GraphicsApi.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
 
@@ -23,6 +24,7 @@ constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_IN
 // The share of the desktop's usable area a window may take before it is scaled down.
 constexpr float kMaxDesktopShare = 0.92f;
 constexpr int kGlVersion = 33;
+constexpr int kGlEsVersion = 30;
 
 // The mouse's left button as a finger, among the real fingers' keys.
 constexpr std::pair<int64_t, int64_t> kMouseFinger{INT64_MIN, 0};
@@ -138,10 +140,11 @@ bool SdlPlatform::Impl::open(const WindowOptions& options)
     }
     sdlStarted = true;
 
+    const bool es = glDialect() == GlDialect::Es;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, es ? 0 : SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
@@ -169,12 +172,15 @@ bool SdlPlatform::Impl::open(const WindowOptions& options)
     }
     context = SDL_GL_CreateContext(window);
     if (!context) {
-        Log::error(std::string("Cannot make an OpenGL 3.3 core context: ") + SDL_GetError());
+        Log::error(std::string(es ? "Cannot make an OpenGL ES 3.0 context: " : "Cannot make an OpenGL 3.3 core context: ") +
+                   SDL_GetError());
         return false;
     }
     SDL_GL_MakeCurrent(window, context);
-    if (!epoxy_is_desktop_gl() || epoxy_gl_version() < kGlVersion) {
-        Log::error("The OpenGL context is version " + std::to_string(epoxy_gl_version()) + ", below 33");
+    if (es ? (epoxy_is_desktop_gl() || epoxy_gl_version() < kGlEsVersion)
+           : (!epoxy_is_desktop_gl() || epoxy_gl_version() < kGlVersion)) {
+        Log::error("The OpenGL context is version " + std::to_string(epoxy_gl_version()) +
+                   (es ? " (ES), below ES 30" : ", below 33"));
         return false;
     }
     Log::log(std::string("OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +

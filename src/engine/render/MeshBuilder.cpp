@@ -62,6 +62,13 @@ uint32_t MeshBuilder::vertex(const Vector3& position, const Vector3& normal, Col
     return static_cast<uint32_t>(positions_.size() - 1);
 }
 
+uint32_t MeshBuilder::vertex(const Vector3& position, const Vector3& normal, Color32 color, const Vector2& uv)
+{
+    uint32_t index = vertex(position, normal, color);
+    uv_.back() = uv;
+    return index;
+}
+
 void MeshBuilder::triangle(uint32_t a, uint32_t b, uint32_t c)
 {
     Vector3 facing = math::cross(positions_[b] - positions_[a], positions_[c] - positions_[a]);

@@ -19,6 +19,8 @@ class MeshBuilder {
 public:
     /// A vertex of a smooth surface; its index for `triangle`.
     uint32_t vertex(const Vector3& position, const Vector3& normal, Color32 color);
+    /// The same with its own texture coordinates instead of projected ones.
+    uint32_t vertex(const Vector3& position, const Vector3& normal, Color32 color, const Vector2& uv);
     /// A triangle of three vertices, turned so that its front faces the way their normals do.
     void triangle(uint32_t a, uint32_t b, uint32_t c);
 

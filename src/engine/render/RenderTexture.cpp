@@ -127,7 +127,7 @@ unsigned RenderTexture::framebuffer()
         Log::error("RenderTexture: the framebuffer is incomplete", this);
     }
     glClearColor(0, 0, 0, 0);
-    glClearDepth(1.0);
+    gpu::clearDepth(1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
     return framebuffer_;

@@ -101,8 +101,9 @@ bool Texture2D::loadImage(std::span<const uint8_t> bytes)
     int w = 0;
     int h = 0;
     std::vector<Color32> decoded;
-    if (!images::decode(bytes, w, h, decoded)) {
-        Log::error("Texture2D.loadImage: the bytes are no PNG or JPG image", this);
+    std::string reason;
+    if (!images::decode(bytes, w, h, decoded, reason)) {
+        Log::error("Texture2D.loadImage: the bytes are no PNG or JPG image (" + reason + ")", this);
         return false;
     }
     width_ = w;

@@ -73,8 +73,8 @@ Object* readTemplate(const std::string& path, const std::string& name)
     if (!doc) {
         return nullptr;
     }
-    auto it = doc->find("object");
-    if (it == doc->end()) {
+    auto it = doc->is_object() ? doc->find("object") : doc->end();
+    if (!doc->is_object() || it == doc->end()) {
         Log::error("object == null  template=" + name + "  path=" + path);
         return nullptr;
     }
@@ -154,7 +154,18 @@ void ResourceCache::finishRequests()
 
 void Resources::registerReader(std::type_index type, std::vector<std::string> endings, Reader reader)
 {
-    readers().push_back(ReaderEntry{type, std::move(endings), std::move(reader)});
+    // The last guard of every reader of outside data: a value no check of the reader expected
+    // logs the file and gives nothing.
+    Reader guarded = [reader = std::move(reader)](std::span<const uint8_t> bytes, const std::string& name,
+                                                  const std::string& origin) -> std::unique_ptr<Instance> {
+        try {
+            return reader(bytes, name, origin);
+        } catch (const std::exception& e) {
+            Log::error("resource cannot be read  path=" + origin + "  reason=" + e.what());
+            return nullptr;
+        }
+    };
+    readers().push_back(ReaderEntry{type, std::move(endings), std::move(guarded)});
 }
 
 const Resources::Reader* Resources::readerFor(const std::string& fileName, std::type_index* type)

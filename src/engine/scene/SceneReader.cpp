@@ -67,6 +67,7 @@ protected:
 struct Builder {
     const std::string& origin;
     std::vector<PendingFields> pending;
+    std::vector<Object*> made; // every root begun, for a build that fails midway
 
     Object* buildObject(const json& doc, Scene& scene, Object* parent, const std::string& where)
     {
@@ -75,18 +76,36 @@ struct Builder {
             return nullptr;
         }
         if (doc.contains("template")) {
-            return placeTemplate(doc, scene, parent, where);
+            Object* placed = placeTemplate(doc, scene, parent, where);
+            if (placed && where.empty()) {
+                made.push_back(placed);
+            }
+            return placed;
         }
-        std::string name = doc.value("name", std::string("GameObject"));
+        std::string name = "GameObject";
+        bool badName = !readMember(doc, "name", name);
         Object* object = parent ? Object::create(name, parent) : Object::create(name, scene);
+        if (where.empty()) {
+            made.push_back(object);
+        }
         std::string here = where.empty() ? name : where + "/" + name;
-        if (auto it = doc.find("active"); it != doc.end() && it->is_boolean()) {
-            object->setActive(it->get<bool>());
+        if (badName) {
+            Log::error("name is no text  value=" + doc["name"].dump() + "  object=" + here + "  file=" + origin);
+        }
+        if (auto it = doc.find("active"); it != doc.end()) {
+            if (it->is_boolean()) {
+                object->setActive(it->get<bool>());
+            } else {
+                Log::error("active is no true or false  value=" + it->dump() + "  object=" + here + "  file=" + origin);
+            }
         }
         if (auto it = doc.find("layer"); it != doc.end()) {
-            if (it->is_number_integer()) {
+            if (it->is_number_integer() && numberFits<int>(*it) && it->get<int>() >= 0 && it->get<int>() <= 31) {
                 object->setLayer(it->get<int>());
-            } else if (it->is_string()) {
+            } else if (!it->is_string()) {
+                Log::error("layer is no layer name or number 0..31  value=" + it->dump() + "  object=" + here +
+                           "  file=" + origin);
+            } else {
                 int layer = layerLookup() ? layerLookup()(it->get<std::string>()) : -1;
                 if (layer < 0) {
                     Log::error("layer == -1  layer=" + it->get<std::string>() + "  object=" + here + "  file=" + origin);
@@ -95,8 +114,12 @@ struct Builder {
                 }
             }
         }
-        if (auto it = doc.find("tag"); it != doc.end() && it->is_string()) {
-            object->setTag(it->get<std::string>());
+        if (auto it = doc.find("tag"); it != doc.end()) {
+            if (it->is_string()) {
+                object->setTag(it->get<std::string>());
+            } else {
+                Log::error("tag is no text  value=" + it->dump() + "  object=" + here + "  file=" + origin);
+            }
         }
         readTransform(doc, *object, here);
         if (auto it = doc.find("components"); it != doc.end()) {
@@ -243,7 +266,7 @@ struct Builder {
         }
         if (auto it = doc.find("scale"); withScale && it != doc.end()) {
             Vector3 s;
-            if (it->is_number()) {
+            if (numberFits<float>(*it)) {
                 t.setLocalScale(Vector3(it->get<float>()));
             } else if (Codec<Vector3>::decode(*it, s, none)) {
                 t.setLocalScale(s);
@@ -255,7 +278,12 @@ struct Builder {
 
     void addComponent(const json& c, Object& object, const std::string& here)
     {
-        std::string typeName = c.is_string() ? c.get<std::string>() : (c.is_object() ? c.value("type", std::string()) : "");
+        std::string typeName = c.is_string() ? c.get<std::string>() : "";
+        if (!c.is_string() && !(c.is_object() && readMember(c, "type", typeName))) {
+            Log::error("component is no class name or {\"type\": ...}  value=" + c.dump() + "  object=" + here +
+                       "  file=" + origin);
+            return;
+        }
         const TypeInfo* type = typeName.empty() ? nullptr : TypeRegistry::find(typeName);
         if (!type || !type->canCreate()) {
             Log::error("unknown component type  type=" + typeName + "  object=" + here + "  file=" + origin);
@@ -266,8 +294,13 @@ struct Builder {
             return;
         }
         if (c.is_object()) {
-            if (auto it = c.find("enabled"); it != c.end() && it->is_boolean()) {
-                component->setEnabled(it->get<bool>());
+            if (auto it = c.find("enabled"); it != c.end()) {
+                if (it->is_boolean()) {
+                    component->setEnabled(it->get<bool>());
+                } else {
+                    Log::error("enabled is no true or false  value=" + it->dump() + "  component=" + here + " (" +
+                               type->name() + ")  file=" + origin);
+                }
             }
             if (auto it = c.find("fields"); it != c.end()) {
                 if (it->is_object()) {
@@ -368,15 +401,24 @@ std::vector<Object*> SceneReader::build(const json& objects, Scene& scene, Objec
         Log::error("objects is no array  file=" + origin);
         return roots;
     }
-    Builder builder{origin, {}};
-    for (const json& doc : objects) {
-        if (Object* o = builder.buildObject(doc, scene, parent, "")) {
-            roots.push_back(o);
+    Builder builder{origin, {}, {}};
+    try {
+        for (const json& doc : objects) {
+            if (Object* o = builder.buildObject(doc, scene, parent, "")) {
+                roots.push_back(o);
+            }
         }
+        BuildResolver refs;
+        refs.roots = roots;
+        builder.applyFields(refs);
+    } catch (const std::exception& e) {
+        // A value no check above expected: the file gives nothing rather than half of itself.
+        Log::error("objects cannot be read  file=" + origin + "  reason=" + e.what());
+        for (Object* o : builder.made) {
+            destroyImmediate(o);
+        }
+        roots.clear();
     }
-    BuildResolver refs;
-    refs.roots = roots;
-    builder.applyFields(refs);
     return roots;
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/TypeInfo.h"
 #include "engine/render/Shapes.h"
+#include "engine/render/Texture2D.h"
 
 #include <nlohmann/json.hpp>
 
@@ -11,15 +12,9 @@ TEST_F(RenderTest, EveryShapeBuildsAClosedLookingMesh)
 {
     Object* root = Object::create("shapes");
     std::vector<Shape*> shapes = {Object::create("a", root)->addComponent<BevelBox>(),
-                                  Object::create("b", root)->addComponent<Rock>(),
-                                  Object::create("c", root)->addComponent<TurfLip>(),
-                                  Object::create("d", root)->addComponent<Cylinder>(),
-                                  Object::create("e", root)->addComponent<Plank>(),
-                                  Object::create("f", root)->addComponent<Capsule>(),
-                                  Object::create("g", root)->addComponent<Sphere>(),
-                                  Object::create("h", root)->addComponent<Rope>(),
-                                  Object::create("i", root)->addComponent<Tree>(),
-                                  Object::create("j", root)->addComponent<Tuft>()};
+                                  Object::create("b", root)->addComponent<FacetCylinder>(),
+                                  Object::create("c", root)->addComponent<FacetCapsule>(),
+                                  Object::create("d", root)->addComponent<FacetSphere>()};
     for (Shape* s : shapes) {
         SCOPED_TRACE(s->type()->name());
         ASSERT_NE(s->mesh(), nullptr);
@@ -42,10 +37,10 @@ TEST_F(RenderTest, ShapesFaceOutwards)
 
 TEST_F(RenderTest, EqualShapesShareAMeshAndChangesRebuild)
 {
-    auto* a = Object::create("a")->addComponent<Tree>();
-    auto* b = Object::create("b")->addComponent<Tree>();
+    auto* a = Object::create("a")->addComponent<FacetCylinder>();
+    auto* b = Object::create("b")->addComponent<FacetCylinder>();
     EXPECT_EQ(a->mesh(), b->mesh());
-    const TypeInfo* type = TypeRegistry::find("engine.Tree");
+    const TypeInfo* type = TypeRegistry::find("engine.FacetCylinder");
     ASSERT_NE(type, nullptr);
     const FieldInfo* height = type->field("height");
     ASSERT_NE(height, nullptr);
@@ -61,18 +56,31 @@ TEST_F(RenderTest, EqualShapesShareAMeshAndChangesRebuild)
     EXPECT_FALSE(old) << "the last user's mesh goes with it";
 }
 
-TEST_F(RenderTest, RockSeedsGiveRepeatableShapes)
+TEST_F(RenderTest, FlatQuadShowsItsTextureUprightToACameraLookingAlongZ)
 {
-    auto* a = Object::create("a")->addComponent<Rock>();
-    a->seed = 5;
-    a->refresh();
-    std::vector<Vector3> first = a->mesh()->vertices();
-    a->seed = 6;
-    a->refresh();
-    EXPECT_NE(a->mesh()->vertices(), first);
-    a->seed = 5;
-    a->refresh();
-    EXPECT_EQ(a->mesh()->vertices(), first);
-    EXPECT_NEAR(a->mesh()->bounds().min().y, -a->depth, 1e-4f) << "tapers to its point below";
-    EXPECT_NEAR(a->mesh()->bounds().max().y, 0.0f, 1e-4f) << "its top is flat at y = 0";
+    orthoCamera();
+    Object* o = Object::create("quad");
+    o->transform().setPosition(Vector3(0.0f, 0.0f, 5.0f));
+    o->transform().setLocalScale(Vector3(2.0f, 2.0f, 1.0f)); // the camera's whole 2 m view
+    auto* quad = o->addComponent<FlatQuad>();
+    ASSERT_EQ(quad->mesh()->triangleCount(), 2);
+    for (const Vector3& n : quad->mesh()->normals()) {
+        EXPECT_EQ(n, Vector3(0.0f, 0.0f, -1.0f));
+    }
+    // One colour a corner: lower left, lower right, upper left, upper right.
+    const Color32 corners[] = {Color32(255, 0, 0, 255), Color32(0, 255, 0, 255), Color32(0, 0, 255, 255),
+                               Color32(255, 255, 255, 255)};
+    auto* texture = new Texture2D(2, 2);
+    texture->setFilterMode(FilterMode::Point);
+    texture->setWrapMode(TextureWrapMode::Clamp);
+    texture->setPixels32(corners);
+    texture->apply();
+    auto* m = new Material("unlit");
+    m->setMainTexture(texture);
+    o->getComponent<MeshRenderer>()->setSharedMaterial(m);
+    draw();
+    EXPECT_EQ(pixel(4, 4), corners[0]);
+    EXPECT_EQ(pixel(59, 4), corners[1]);
+    EXPECT_EQ(pixel(4, 59), corners[2]);
+    EXPECT_EQ(pixel(59, 59), corners[3]);
 }

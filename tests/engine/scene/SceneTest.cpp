@@ -179,6 +179,48 @@ TEST_F(Scenes, UnknownComponentsAndFieldsAreSkippedAndTheRestLoads)
     EXPECT_TRUE(logged("field does not fit  field=count"));
 }
 
+TEST_F(Scenes, ValuesThatDoNotFitAreLoggedWithTheFileAndTheRestLoads)
+{
+    struct Case {
+        const char* object;
+        const char* error;
+    };
+    const Case cases[] = {
+        {R"({"name": 5})", "name is no text  value=5  object=GameObject"},
+        {R"({"name": "a", "active": "yes"})", "active is no true or false  value=\"yes\"  object=a"},
+        {R"({"name": "a", "tag": 7})", "tag is no text  value=7  object=a"},
+        {R"({"name": "a", "layer": 1e300})", "layer is no layer name or number 0..31"},
+        {R"({"name": "a", "layer": 40})", "layer is no layer name or number 0..31"},
+        {R"({"name": "a", "position": [1e300, 0, 0]})", "position is no [x, y, z]  object=a"},
+        {R"({"name": "a", "rotation": [0, 1e39, 0]})", "rotation is no [x, y, z]"},
+        {R"({"name": "a", "scale": 1e300})", "scale is no [x, y, z]  object=a"},
+        {R"({"name": "a", "components": [{"type": 5}]})", "component is no class name"},
+        {R"({"name": "a", "components": [7]})", "component is no class name"},
+        {R"({"name": "a", "components": [{"type": "Lamp", "enabled": "no"}]})", "enabled is no true or false"},
+        {R"({"name": "a", "components": [{"type": "Lamp", "fields": {"period": 1e300}}]})",
+         "field does not fit  field=period  value=1e+300"},
+        {R"({"name": "a", "components": [{"type": "Lamp", "fields": {"count": 3e9}}]})",
+         "field does not fit  field=count"},
+    };
+    for (const Case& c : cases) {
+        logs.clear();
+        Scene* scene = SceneManager::buildScene(std::string(R"({"objects": [)") + c.object + "]}", "odd.json");
+        ASSERT_NE(scene, nullptr) << c.object;
+        ASSERT_EQ(scene->rootObjects().size(), 1u) << c.object;
+        Object* o = scene->rootObjects()[0];
+        EXPECT_TRUE(logged(std::string(c.error)) && logged("file=odd.json")) << c.object;
+        EXPECT_EQ(logs.size(), 1u) << c.object;
+        EXPECT_TRUE(o->activeSelf()) << c.object;
+        EXPECT_EQ(o->transform().localPosition(), Vector3(0.0f)) << c.object;
+        EXPECT_EQ(o->transform().localScale(), Vector3(1.0f)) << c.object;
+        if (auto* lamp = o->getComponent<Lamp>()) {
+            EXPECT_FLOAT_EQ(lamp->period, 0.5f) << c.object;
+            EXPECT_EQ(lamp->count, 0) << c.object;
+        }
+        t.world.unloadScene(*scene);
+    }
+}
+
 TEST_F(Scenes, AsyncLoadReportsProgressAndIsDoneTwoFramesLaterWithCreationDone)
 {
     SceneManager::setScenes({write("a.json", kLevel)});
@@ -367,6 +409,22 @@ TEST_F(Scenes, BrokenPlacementsAreLoggedAndTheRestLoads)
     }
 }
 
+TEST_F(Scenes, ACopyHasItsOriginalsPoseBitForBit)
+{
+    // A rotation that normalising once more would change in its last bits.
+    write("resources/cart.json", R"({"object": {"name": "cart", "rotation": [0, 0, 80], "children": [
+        {"name": "wheel", "rotation": [0, 40, 0], "position": [0.1, 0.2, 0.3]}]}})");
+    Object* cart = Resources::loadTemplate("cart");
+    ASSERT_NE(cart, nullptr);
+    Object* copy = instantiate(*cart, Object::create("holder"));
+    for (const char* path : {"", "wheel"}) {
+        const Transform& a = (*path ? cart->find(path) : cart)->transform();
+        const Transform& b = (*path ? copy->find(path) : copy)->transform();
+        EXPECT_TRUE(a.localRotation() == b.localRotation()) << path;
+        EXPECT_TRUE(a.localPosition() == b.localPosition()) << path;
+    }
+}
+
 TEST_F(Scenes, TheFirstSceneIsActiveWhileItsObjectsAreCreated)
 {
     SceneManager::setScenes({write("boot.json", R"({"objects": [{"name": "a", "components": ["Maker"]}]})")});
@@ -427,6 +485,18 @@ TEST_F(Scenes, BrokenArchivesAreLoggedAndGiveNothing)
     EXPECT_EQ(AssetBundle::loadFromBytes(huge, "huge.bundle"), nullptr);
     EXPECT_TRUE(logged("malformed JSON  file=huge.bundle  reason=[json.exception.out_of_range.406] number overflow "
                        "parsing '7777e7777'"));
+}
+
+TEST_F(Scenes, BundleIndexValuesOfTheWrongTypeGiveNothing)
+{
+    for (const std::string index : {R"({"name":5,"assets":[]})", R"({"name":"n","assets":[{"name":1,"file":"a"}]})",
+                                     R"({"name":"n","assets":[{"name":"a","file":"a","offset":-1,"size":0}]})"}) {
+        logs.clear();
+        std::vector<uint8_t> bytes = {'H', 'H', 'B', 'U', 'N', 'D', 'L', 'E', static_cast<uint8_t>(index.size()), 0, 0, 0};
+        bytes.insert(bytes.end(), index.begin(), index.end());
+        EXPECT_EQ(AssetBundle::loadFromBytes(bytes, "odd.bundle"), nullptr) << index;
+        EXPECT_TRUE(logged("path=odd.bundle")) << index;
+    }
 }
 
 TEST_F(Scenes, BundleRequestFromAUrlFinishesInALaterFrame)

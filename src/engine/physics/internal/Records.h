@@ -2,7 +2,10 @@
 
 // What the simulation keeps for each registered component, and the Bullet objects made from them.
 
+#include "engine/core/Instance.h"
 #include "engine/core/Math.h"
+#include "engine/physics/Joint.h"
+#include "engine/physics/PhysicMaterial.h"
 
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
 #include <btBulletDynamicsCommon.h>
@@ -67,6 +70,7 @@ struct ColliderRecord {
     btTransform inEntry;        ///< the collider's frame in its entry's Bullet frame
     btTransform inOwner;        ///< the collider's frame in the owner object's (unscaled) frame
     bool trigger = false;       ///< isTrigger as last synced
+    PhysicMaterial material;    ///< as last checked
     int layer = 0;              ///< object layer as last synced
     uint32_t seenVersion = ~0u; ///< the collider object's transform version as last synced
 };
@@ -84,9 +88,6 @@ struct BodyRecord {
     Quaternion moveRotation{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
-/// A joint's settings as numbers, to notice changes.
-using JointSettings = std::array<float, 64>;
-
 struct JointRecord {
     Joint* joint = nullptr;
     uint64_t serial = 0;
@@ -94,20 +95,20 @@ struct JointRecord {
     btJointFeedback feedback;
     bool broken = false;
     bool warned = false;
-    JointSettings applied{};
+    /// The settings last given to the constraint, and the substep and error reduction with them.
+    JointSettings applied;
+    float appliedSubstep = 0.0f;
+    float appliedErrorReduction = 0.0f;
     bool forceLimited = false; ///< a drive with a maximum force, set again each step
     /// What the constraint was built from; a change rebuilds it.
+    JointFrame frame;
     Entry* ownEntry = nullptr;
     Entry* connectedEntry = nullptr;
     uint32_t ownGeneration = 0;
     uint32_t connectedGeneration = 0;
     RigidBody* connected = nullptr;
-    Vector3 anchor{0.0f};
-    Vector3 connectedAnchor{0.0f};
-    Vector3 axis{0.0f};
-    Vector3 secondaryAxis{0.0f};
-    bool autoConfigure = true;
-    bool enableCollision = false;
+    /// The connected body last seen set, to tell one that was destroyed from one never set.
+    InstanceId seenConnected;
     /// Impulses over the current fixed step.
     btVector3 forceImpulse{0, 0, 0};
     btVector3 torqueImpulse{0, 0, 0};

@@ -21,6 +21,8 @@ namespace {
 
 /// Steps a static collider may stand still after being moved before it counts as static again.
 constexpr int kStillStepsBeforeStatic = 10;
+/// Overlaps deeper than this (metres) are corrected by position, shallower ones through the velocity.
+constexpr float kSplitImpulseDepth = 0.005f;
 /// A collider that moved against its body by more than this (metres, radians) rebuilds the body.
 constexpr float kFrameTolerance = 1e-5f;
 
@@ -50,6 +52,13 @@ btTransform colliderFrame(const ColliderRecord& r)
     return poseOf(r.collider->object()) * centre;
 }
 
+bool finitePose(const Vector3& p, const Quaternion& q)
+{
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z) && std::fabs(p.x) <= RigidBody::kMaxDistance &&
+           std::fabs(p.y) <= RigidBody::kMaxDistance && std::fabs(p.z) <= RigidBody::kMaxDistance &&
+           std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
+
 bool framesDiffer(const btTransform& a, const btTransform& b)
 {
     if ((a.getOrigin() - b.getOrigin()).length2() > kFrameTolerance * kFrameTolerance) {
@@ -59,6 +68,35 @@ bool framesDiffer(const btTransform& a, const btTransform& b)
     btQuaternion qb = b.getRotation();
     return btFabs(qa.dot(qb)) < 1.0f - kFrameTolerance;
 }
+
+// Solving the contacts in the same order every iteration leans a stack the same way every step;
+// taking them in a shuffled order (Bullet's own seeded sequence, so two runs stay alike) spreads the
+// error. Joints keep their order: shuffled, a ragdoll hanging by one hand stretches more.
+class ContactShufflingSolver : public btSequentialImpulseConstraintSolver {
+protected:
+    btScalar solveSingleIteration(int iteration, btCollisionObject** bodies, int numBodies,
+                                  btPersistentManifold** manifolds, int numManifolds, btTypedConstraint** constraints,
+                                  int numConstraints, const btContactSolverInfo& info, btIDebugDraw* debugDraw) override
+    {
+        if (iteration < info.m_numIterations) {
+            shuffle(m_orderTmpConstraintPool, m_tmpSolverContactConstraintPool.size());
+            shuffle(m_orderFrictionConstraintPool, m_tmpSolverContactFrictionConstraintPool.size());
+        }
+        return btSequentialImpulseConstraintSolver::solveSingleIteration(
+            iteration, bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, debugDraw);
+    }
+
+private:
+    void shuffle(btAlignedObjectArray<int>& order, int count)
+    {
+        for (int j = 0; j < count && j < order.size(); ++j) {
+            int k = btRandInt2(j + 1);
+            int t = order[j];
+            order[j] = order[k];
+            order[k] = t;
+        }
+    }
+};
 
 } // namespace
 
@@ -73,13 +111,15 @@ Simulation::Simulation(World& world) : engineWorld_(world)
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
-    solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+    solver_ = std::make_unique<ContactShufflingSolver>();
     world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                        config_.get());
     world_->setGravity(toBt(gravity_));
-    // Bullet pushes shallow overlaps apart through the velocity, which adds energy (a dropped crate
-    // bounces and its impact impulse grows); split impulses correct every overlap by position.
-    world_->getSolverInfo().m_splitImpulsePenetrationThreshold = 0.0f;
+    // Overlaps deeper than a few millimetres are corrected by position (split impulses): pushed apart
+    // through the velocity, as Bullet does up to 4 cm, a dropped crate bounces and its impact impulse
+    // grows. Shallow ones, which every resting contact has, are corrected through the velocity: by
+    // position they turn the boxes of a stack a little each step, and the stack creeps and leans.
+    world_->getSolverInfo().m_splitImpulsePenetrationThreshold = -kSplitImpulseDepth;
     filter_ = makeLayerFilter();
     world_->getPairCache()->setOverlapFilterCallback(filter_.get());
     installCallbacks();
@@ -142,6 +182,7 @@ void Simulation::add(Collider& c)
     r->trigger = c.isTrigger;
     r->layer = c.object().layer();
     r->type = shapeClassOf(c);
+    refuseBadValues(*r);
     c.record_ = r.get();
     insertBySerial(colliders_, std::move(r));
     structureDirty_ = true;
@@ -617,6 +658,9 @@ void Simulation::syncPoses(bool forStep)
             r->layer = c.object().layer();
             e->filterDirty = true;
         }
+        if (!(c.material == r->material) || !sameParameters(*r)) {
+            refuseBadValues(*r);
+        }
         uint32_t version = c.transform().version();
         if (version != r->seenVersion || !sameParameters(*r)) {
             r->seenVersion = version;
@@ -659,6 +703,13 @@ void Simulation::syncPose(Entry& e, bool forStep)
     bool glides = e.kind == Entry::Kind::Static || (b && b->body->isKinematic());
     bool moveTarget = forStep && b && (b->hasMovePosition || b->hasMoveRotation);
     if (t.version() == e.seenVersion && !moveTarget) {
+        return;
+    }
+    if (!finitePose(t.position(), t.rotation())) {
+        // One NaN in Bullet spreads to everything it touches: the pose goes back to the last good one.
+        Log::error("transform of a physics object is not finite; it is put back", e.owner);
+        t.setPositionAndRotation(e.position, e.rotation);
+        e.seenVersion = t.version();
         return;
     }
     btRigidBody& o = *e.object;
@@ -917,6 +968,7 @@ void Simulation::step()
     finishJoints(fixed);
     lastStepMs_ =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    deliverBreaks();
     dispatchContacts();
 }
 

@@ -122,6 +122,9 @@ private:
     /// The key the collider asks for now; the scale is read again only with `freshScale`.
     ShapeKey currentKey(const ColliderRecord& r, bool freshScale = true) const;
     bool sameParameters(const ColliderRecord& r) const { return currentKey(r, false) == r.key; }
+    /// Puts back a size, centre or material that is not finite (or out of range), with a log entry:
+    /// to what the shape was built from, or the defaults before that.
+    void refuseBadValues(ColliderRecord& r);
 
     // Joints (Joints.cpp)
     void syncJoints();
@@ -130,6 +133,9 @@ private:
     void applyJointSettings(JointRecord& j, bool fresh);
     void gatherJointFeedback(float substep);
     void finishJoints(float fixedStep);
+    /// Takes the joint out for good and destroys its component; its notice goes after the step.
+    void breakJoint(JointRecord& j);
+    void deliverBreaks();
 
     // Contacts (Contacts.cpp)
     void gatherContacts(int substep);
@@ -161,6 +167,12 @@ private:
     bool inSubstepHook_ = false;
     bool stepping_ = false;
     double lastStepMs_ = 0.0;
+
+    struct BrokenJoint {
+        Ref<Joint> joint;
+        float force = 0.0f;
+    };
+    std::vector<BrokenJoint> breaks_; ///< the step's breaks, told after it
 
     // Contacts
     PairTable previous_; ///< pairs touching after the last step

@@ -51,7 +51,7 @@ void Renderer::Device::clear(RenderTexture* target, bool window, bool depth, boo
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClearColor(background.r, background.g, background.b, background.a);
-    glClearDepth(1.0);
+    gpu::clearDepth(1.0f);
     glClear((depth ? GL_DEPTH_BUFFER_BIT : 0u) | (colour ? GL_COLOR_BUFFER_BIT : 0u));
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }

@@ -1,6 +1,7 @@
 #include "engine/render/internal/Gpu.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/GraphicsApi.h"
 
 #include <epoxy/egl.h>
 
@@ -48,19 +49,21 @@ bool makeHeadless(Headless& h)
         h.display = EGL_NO_DISPLAY;
         return fail("eglInitialize failed");
     }
-    if (!eglBindAPI(EGL_OPENGL_API)) {
-        return fail("desktop GL is not offered");
+    const bool es = glDialect() == GlDialect::Es;
+    if (!eglBindAPI(es ? EGL_OPENGL_ES_API : EGL_OPENGL_API)) {
+        return fail(es ? "GL ES is not offered" : "desktop GL is not offered");
     }
-    const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION,
-                                 3,
-                                 EGL_CONTEXT_MINOR_VERSION,
-                                 3,
-                                 EGL_CONTEXT_OPENGL_PROFILE_MASK,
-                                 EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
-                                 EGL_NONE};
-    h.context = eglCreateContext(h.display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attributes);
+    const EGLint desktop[] = {EGL_CONTEXT_MAJOR_VERSION,
+                              3,
+                              EGL_CONTEXT_MINOR_VERSION,
+                              3,
+                              EGL_CONTEXT_OPENGL_PROFILE_MASK,
+                              EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
+                              EGL_NONE};
+    const EGLint phone[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_NONE};
+    h.context = eglCreateContext(h.display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, es ? phone : desktop);
     if (h.context == EGL_NO_CONTEXT) {
-        return fail("a GL 3.3 core context could not be made");
+        return fail(es ? "a GL ES 3.0 context could not be made" : "a GL 3.3 core context could not be made");
     }
     if (!eglMakeCurrent(h.display, EGL_NO_SURFACE, EGL_NO_SURFACE, h.context)) {
         return fail("eglMakeCurrent failed");
@@ -86,6 +89,11 @@ bool ensureHeadlessContext()
 bool headlessContextExists()
 {
     return headless().ok;
+}
+
+bool currentContextIsEs()
+{
+    return contextUsable() && !epoxy_is_desktop_gl();
 }
 
 void setExternalContext(bool current)
@@ -121,10 +129,18 @@ GLuint compileStage(const std::string& name, GLenum stage, const std::string& so
 }
 } // namespace
 
+const std::string& shaderPrologue()
+{
+    static const std::string desktop = "#version 330 core\n";
+    static const std::string es = "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2D;\n"
+                                  "precision highp sampler2DShadow;\n";
+    return glDialect() == GlDialect::Es ? es : desktop;
+}
+
 GLuint buildProgram(const std::string& name, const std::string& vertex, const std::string& fragment)
 {
-    GLuint vs = compileStage(name, GL_VERTEX_SHADER, vertex);
-    GLuint fs = compileStage(name, GL_FRAGMENT_SHADER, fragment);
+    GLuint vs = compileStage(name, GL_VERTEX_SHADER, shaderPrologue() + vertex);
+    GLuint fs = compileStage(name, GL_FRAGMENT_SHADER, shaderPrologue() + fragment);
     if (!vs || !fs) {
         glDeleteShader(vs);
         glDeleteShader(fs);
@@ -148,6 +164,26 @@ GLuint buildProgram(const std::string& name, const std::string& vertex, const st
         return 0;
     }
     return p;
+}
+
+void clearDepth(float depth)
+{
+    if (glDialect() == GlDialect::Es) {
+        glClearDepthf(depth);
+    } else {
+        glClearDepth(static_cast<double>(depth));
+    }
+}
+
+void drawNoColour()
+{
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+}
+
+bool hasBorderClamp()
+{
+    return glDialect() == GlDialect::Desktop;
 }
 
 void deleteTexture(GLuint& name)

@@ -2,7 +2,6 @@
 
 namespace engine::postshaders {
 namespace {
-const char* kVersion = "#version 330 core\n";
 
 // View-space position from the depth buffer; u_Lens = (near, far, tan(fov/2) * aspect, tan(fov/2)).
 const char* kDepthHelpers = R"(
@@ -25,7 +24,7 @@ vec3 viewPosition(vec2 uv)
 
 std::string shadowVertex()
 {
-    return std::string(kVersion) + R"(
+    return R"(
 layout(location = 0) in vec3 a_Position;
 layout(location = 4) in mat4 i_Model;
 uniform mat4 u_LightViewProj;
@@ -38,12 +37,12 @@ void main()
 
 std::string shadowFragment()
 {
-    return std::string(kVersion) + "void main() {}\n";
+    return std::string("void main() {}\n");
 }
 
 std::string lineVertex()
 {
-    return std::string(kVersion) + R"(
+    return R"(
 layout(location = 0) in vec3 a_Position;
 layout(location = 3) in vec4 a_Color;
 uniform mat4 u_LineViewProj;
@@ -58,7 +57,7 @@ void main()
 
 std::string lineFragment()
 {
-    return std::string(kVersion) + R"(
+    return R"(
 in vec4 v_Color;
 out vec4 o_Color;
 void main() { o_Color = v_Color; }
@@ -67,7 +66,7 @@ void main() { o_Color = v_Color; }
 
 std::string fullScreenVertex()
 {
-    return std::string(kVersion) + R"(
+    return R"(
 layout(location = 0) in vec3 a_Position;
 out vec2 v_UV;
 void main()
@@ -80,7 +79,7 @@ void main()
 
 std::string copyFragment()
 {
-    return std::string(kVersion) + R"(
+    return R"(
 in vec2 v_UV;
 uniform sampler2D u_Source;
 out vec4 o_Color;
@@ -90,7 +89,7 @@ void main() { o_Color = vec4(texture(u_Source, v_UV).rgb, 1.0); }
 
 std::string aoFragment()
 {
-    return std::string(kVersion) + kDepthHelpers + R"(
+    return std::string(kDepthHelpers) + R"(
 in vec2 v_UV;
 uniform vec2 u_Texel;
 uniform float u_Radius;
@@ -136,7 +135,7 @@ void main()
 
 std::string aoApplyFragment()
 {
-    return std::string(kVersion) + R"(
+    return R"(
 in vec2 v_UV;
 uniform sampler2D u_Source;
 uniform sampler2D u_Occlusion;
@@ -158,7 +157,7 @@ void main()
 
 std::string dofFragment()
 {
-    return std::string(kVersion) + kDepthHelpers + R"(
+    return std::string(kDepthHelpers) + R"(
 in vec2 v_UV;
 uniform sampler2D u_Source;
 uniform vec2 u_Texel;
@@ -193,7 +192,7 @@ void main()
 
 std::string bloomPrefilterFragment()
 {
-    return std::string(kVersion) + R"(
+    return R"(
 in vec2 v_UV;
 uniform sampler2D u_Source;
 uniform float u_Threshold;
@@ -212,7 +211,7 @@ void main()
 
 std::string blurFragment()
 {
-    return std::string(kVersion) + R"(
+    return R"(
 in vec2 v_UV;
 uniform sampler2D u_Source;
 uniform vec2 u_Step;
@@ -232,7 +231,7 @@ void main()
 
 std::string bloomApplyFragment()
 {
-    return std::string(kVersion) + R"(
+    return R"(
 in vec2 v_UV;
 uniform sampler2D u_Source;
 uniform sampler2D u_Bloom;
@@ -247,7 +246,7 @@ void main()
 
 std::string uiVertex()
 {
-    return std::string(kVersion) + R"(
+    return R"(
 layout(location = 0) in vec3 a_Position;
 layout(location = 2) in vec2 a_UV;
 layout(location = 3) in vec4 a_Color;
@@ -265,7 +264,7 @@ void main()
 
 std::string uiFragment()
 {
-    return std::string(kVersion) + R"(
+    return R"(
 in vec2 v_UV;
 in vec4 v_Color;
 uniform sampler2D u_Texture;

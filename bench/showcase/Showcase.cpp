@@ -1,4 +1,4 @@
-#include "engine/render/Showcase.h"
+#include "Showcase.h"
 
 #include "engine/core/MathQuaternion.h"
 #include "engine/core/Object.h"
@@ -11,8 +11,10 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Shapes.h"
 #include "engine/render/TextMesh.h"
+#include "game/level/Scenery.h"
 
-namespace engine {
+using namespace engine;
+using namespace Quel::Level;
 
 namespace {
 
@@ -109,7 +111,7 @@ void cloud(Object* parent, const Vector3& at, float size, uint32_t seed)
                              {0.4f, 0.25f, -0.6f},
                              {-0.5f, 0.1f, 0.7f}};
     for (const Vector3& p : puffs) {
-        auto* s = shape<Sphere>(bank, "puff", p * size);
+        auto* s = shape<FacetSphere>(bank, "puff", p * size);
         s->radius = size * (p == Vector3(0.0f) ? 1.0f : 0.7f);
         s->squash = Vector3(1.3f, 0.55f, 1.0f);
         s->subdivisions = 1;
@@ -153,7 +155,7 @@ void bridge(Object* parent, const Vector3& from, const Vector3& to, int planks)
     }
     for (float x : {0.0f, length}) {
         for (float side : {-0.55f, 0.55f}) {
-            auto* post = shape<Cylinder>(b, "post", Vector3(x, (x > 0.0f ? span.y : 0.0f) + 0.3f, side));
+            auto* post = shape<FacetCylinder>(b, "post", Vector3(x, (x > 0.0f ? span.y : 0.0f) + 0.3f, side));
             post->radius = 0.08f;
             post->height = 0.9f;
             post->color = kWood * 0.85f;
@@ -232,13 +234,13 @@ Object* buildShowcaseScene()
         crate->color = kWorkable;
         // A handle on the block's face, for the hands.
         auto* handle =
-            shape<Cylinder>(home, "handle", Vector3(0.85f, 1.9f, 0.05f), Vector3(0.0f, 12.0f, 90.0f));
+            shape<FacetCylinder>(home, "handle", Vector3(0.85f, 1.9f, 0.05f), Vector3(0.0f, 12.0f, 90.0f));
         handle->radius = 0.07f;
         handle->height = 0.8f;
         handle->color = kWorkable;
         for (float end : {-0.36f, 0.36f}) {
             auto* peg =
-                shape<Cylinder>(home, "peg", Vector3(0.85f + end * 0.98f, 1.9f, 0.05f + end * 0.21f + 0.1f),
+                shape<FacetCylinder>(home, "peg", Vector3(0.85f + end * 0.98f, 1.9f, 0.05f + end * 0.21f + 0.1f),
                                 Vector3(90.0f, 12.0f, 0.0f));
             peg->radius = 0.05f;
             peg->height = 0.2f;
@@ -249,7 +251,7 @@ Object* buildShowcaseScene()
         const Vector3 pebbles[] = {{2.9f, 0.38f, -2.2f}, {-2.2f, 0.36f, -3.0f}, {3.6f, 0.36f, 1.9f}};
         uint32_t seed = 71;
         for (const Vector3& p : pebbles) {
-            auto* pebble = shape<Sphere>(home, "pebble", p);
+            auto* pebble = shape<FacetSphere>(home, "pebble", p);
             pebble->radius = 0.22f;
             pebble->subdivisions = 0;
             pebble->squash = Vector3(1.2f, 0.6f, 1.0f);
@@ -261,27 +263,27 @@ Object* buildShowcaseScene()
     {
         // The climber stand-in: a chunky body, a head and two big hands.
         Object* climber = child(home, "climber", Vector3(-1.3f, 0.3f, -0.6f), Vector3(0.0f, 215.0f, 0.0f));
-        auto* body = shape<Capsule>(climber, "body", Vector3(0.0f, 0.75f, 0.0f));
+        auto* body = shape<FacetCapsule>(climber, "body", Vector3(0.0f, 0.75f, 0.0f));
         body->radius = 0.34f;
         body->height = 1.1f;
         body->sides = 12;
         body->color = kClimber;
-        auto* head = shape<Sphere>(climber, "head", Vector3(0.0f, 1.55f, 0.0f));
+        auto* head = shape<FacetSphere>(climber, "head", Vector3(0.0f, 1.55f, 0.0f));
         head->radius = 0.3f;
         head->subdivisions = 2;
         head->color = Color(1.0f, 0.86f, 0.72f);
         for (float side : {-1.0f, 1.0f}) {
-            auto* eye = shape<Sphere>(climber, "eye", Vector3(side * 0.11f, 1.6f, 0.26f));
+            auto* eye = shape<FacetSphere>(climber, "eye", Vector3(side * 0.11f, 1.6f, 0.26f));
             eye->radius = 0.055f;
             eye->subdivisions = 1;
             eye->color = Color(0.16f, 0.14f, 0.2f);
         }
         for (float side : {-1.0f, 1.0f}) {
-            auto* hand = shape<Sphere>(climber, "hand", Vector3(side * 0.5f, 0.95f, 0.18f));
+            auto* hand = shape<FacetSphere>(climber, "hand", Vector3(side * 0.5f, 0.95f, 0.18f));
             hand->radius = 0.17f;
             hand->subdivisions = 1;
             hand->color = Color(1.0f, 0.86f, 0.72f);
-            auto* foot = shape<Capsule>(climber, "foot", Vector3(side * 0.17f, 0.12f, 0.06f),
+            auto* foot = shape<FacetCapsule>(climber, "foot", Vector3(side * 0.17f, 0.12f, 0.06f),
                                         Vector3(90.0f, 0.0f, 0.0f));
             foot->radius = 0.12f;
             foot->height = 0.42f;
@@ -295,7 +297,7 @@ Object* buildShowcaseScene()
         // A sign by the way up, facing the camera.
         Object* sign = child(home, "sign", Vector3(-3.9f, 0.3f, -3.4f), Vector3(0.0f, 18.0f, 0.0f));
         for (float side : {-1.0f, 1.0f}) {
-            auto* post = shape<Cylinder>(sign, "post", Vector3(side * 0.95f, 0.6f, 0.0f));
+            auto* post = shape<FacetCylinder>(sign, "post", Vector3(side * 0.95f, 0.6f, 0.0f));
             post->radius = 0.07f;
             post->height = 1.2f;
             post->sides = 6;
@@ -319,7 +321,7 @@ Object* buildShowcaseScene()
     tree(far, Vector3(-1.2f, 0.3f, 1.9f), TreeStyle::Pine, 3.0f, 6);
     tufts(far, {Vector3(0.5f, 0.3f, -1.5f), Vector3(-1.6f, 0.3f, -0.6f), Vector3(2.2f, 0.3f, -0.2f)});
     {
-        auto* beacon = shape<Cylinder>(far, "beacon", Vector3(-0.4f, 1.3f, -0.3f));
+        auto* beacon = shape<FacetCylinder>(far, "beacon", Vector3(-0.4f, 1.3f, -0.3f));
         beacon->radius = 0.35f;
         beacon->height = 2.0f;
         beacon->sides = 10;
@@ -343,5 +345,3 @@ Object* buildShowcaseScene()
     cloud(clouds, Vector3(22.0f, -12.0f, 10.0f), 3.0f, 71);
     return root;
 }
-
-} // namespace engine
