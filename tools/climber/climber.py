@@ -594,7 +594,8 @@ def test_ground():
                 "ambientSkyColor": [0.5, 0.6, 0.78, 1], "ambientEquatorColor": [0.52, 0.55, 0.6, 1],
                 "ambientGroundColor": [0.36, 0.32, 0.3, 1], "sun": "sun"}
     level = {"name": "level", "children": [ground, step, chest_ledge, high_ledge, bar, crate, wall, lever, plate]}
-    return {"renderSettings": settings, "objects": [sun, config, camera_rig(), level, climber()]}
+    # The climber comes by its template, as levels place it.
+    return {"renderSettings": settings, "objects": [sun, config, camera_rig(), level, {"template": "climber/climber"}]}
 
 
 def moves_script(fps=60):

@@ -783,9 +783,11 @@ Playtest::Answer Playtest::file(const CommandLine& c)
     if (!fs::is_regular_file(target, error)) {
         throw std::runtime_error("PATH is no file: " + c[1]);
     }
-    auto text = files::readText(target.string());
+    // The answer is one line of JSON: a file beyond any the game writes is refused, not echoed.
+    constexpr uint64_t kMaxFileBytes = 16u << 20;
+    auto text = files::readTextCapped(target.string(), kMaxFileBytes);
     if (!text) {
-        throw std::runtime_error("PATH cannot be read: " + c[1] + " (see log)");
+        throw std::runtime_error("PATH cannot be read (or is larger than 16 MiB): " + c[1] + " (see log)");
     }
     return *text;
 }

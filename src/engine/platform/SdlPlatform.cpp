@@ -2,8 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/GraphicsApi.h"
 #include "engine/platform/ConsoleWindow.h"
+#include "engine/platform/GraphicsApi.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
 

@@ -76,7 +76,11 @@ struct Builder {
             return nullptr;
         }
         if (doc.contains("template")) {
-            return placeTemplate(doc, scene, parent, where);
+            Object* placed = placeTemplate(doc, scene, parent, where);
+            if (placed && where.empty()) {
+                made.push_back(placed);
+            }
+            return placed;
         }
         std::string name = "GameObject";
         bool badName = !readMember(doc, "name", name);

@@ -409,6 +409,22 @@ TEST_F(Scenes, BrokenPlacementsAreLoggedAndTheRestLoads)
     }
 }
 
+TEST_F(Scenes, ACopyHasItsOriginalsPoseBitForBit)
+{
+    // A rotation that normalising once more would change in its last bits.
+    write("resources/cart.json", R"({"object": {"name": "cart", "rotation": [0, 0, 80], "children": [
+        {"name": "wheel", "rotation": [0, 40, 0], "position": [0.1, 0.2, 0.3]}]}})");
+    Object* cart = Resources::loadTemplate("cart");
+    ASSERT_NE(cart, nullptr);
+    Object* copy = instantiate(*cart, Object::create("holder"));
+    for (const char* path : {"", "wheel"}) {
+        const Transform& a = (*path ? cart->find(path) : cart)->transform();
+        const Transform& b = (*path ? copy->find(path) : copy)->transform();
+        EXPECT_TRUE(a.localRotation() == b.localRotation()) << path;
+        EXPECT_TRUE(a.localPosition() == b.localPosition()) << path;
+    }
+}
+
 TEST_F(Scenes, TheFirstSceneIsActiveWhileItsObjectsAreCreated)
 {
     SceneManager::setScenes({write("boot.json", R"({"objects": [{"name": "a", "components": ["Maker"]}]})")});
