@@ -112,6 +112,7 @@ void RigidBody::reflect(Type<RigidBody>& type)
         .property("velocity", &RigidBody::velocity, &RigidBody::setVelocity)
         .property("angularVelocity", &RigidBody::angularVelocity, &RigidBody::setAngularVelocity)
         .property("centerOfMass", &RigidBody::centerOfMass, &RigidBody::setCenterOfMass)
+        .copiedBy(&RigidBody::copyCenterOfMass)
         .property("worldCenterOfMass", &RigidBody::worldCenterOfMass)
         .property("sleepThreshold", &RigidBody::sleepThreshold, &RigidBody::setSleepThreshold)
         .property("isSleeping", &RigidBody::isSleeping);
@@ -249,6 +250,16 @@ void RigidBody::setCenterOfMass(const Vector3& local)
     centerOfMassSet_ = true;
     if (world_) {
         physics::WorldAccess::of(*world_).massChanged(*this);
+    }
+}
+
+void RigidBody::copyCenterOfMass(const RigidBody& original)
+{
+    // A copy's colliders give it its own centre unless the original's was chosen.
+    if (original.centerOfMassSet_) {
+        setCenterOfMass(original.centerOfMass_);
+    } else {
+        resetCenterOfMass();
     }
 }
 

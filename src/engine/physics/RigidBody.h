@@ -108,6 +108,8 @@ public:
     void setCenterOfMass(const Vector3& local);
     /// Goes back to the centre of mass the colliders give.
     void resetCenterOfMass();
+    /// The original's chosen centre of mass, or none when its colliders give it (for copies).
+    void copyCenterOfMass(const RigidBody& original);
     Vector3 worldCenterOfMass() const;
 
     /// Principal moments of inertia about the centre of mass, kilogram square metres: what the
