@@ -98,7 +98,7 @@ private:
     // Shuffles the places of the constraints between two moving bodies among themselves.
     void shuffle(btAlignedObjectArray<int>& order, const btConstraintArray& pool)
     {
-        slots_.clear();
+        slots_.resizeNoInitialize(0); // keeps its capacity (clear() would free it)
         int n = std::min(order.size(), pool.size());
         for (int j = 0; j < n; ++j) {
             const btSolverConstraint& c = pool[order[j]];
