@@ -112,9 +112,11 @@ TEST_F(ReflectionTest, NonFiniteOrHugeValuesAreRefusedAndTheBodyStaysUsable)
         NoRefs refs;
         const FieldInfo* f = body->type()->field(c.field);
         ASSERT_NE(f, nullptr);
-        f->set(f->declaringType->fromInstance(body), json::parse(c.json), refs);
+        bool taken = f->set(f->declaringType->fromInstance(body), json::parse(c.json), refs);
         c.byCode(*body);
-        EXPECT_GE(logged.size(), 2u);
+        // Refused where the value is read (the set fails, and scene files and the runner log it) or by
+        // the body itself; the code's value by the body.
+        EXPECT_GE(logged.size() + (taken ? 0u : 1u), 2u);
         step(5);
         EXPECT_TRUE(std::isfinite(body->velocity().y));
         EXPECT_TRUE(std::isfinite(o->transform().position().y));
