@@ -250,6 +250,18 @@ public:
         return *this;
     }
 
+    /// How a copy (`instantiate`) takes over the field or property registered last, where reading it
+    /// and writing the value back would not do (a property that reports a derived value).
+    Type& copiedBy(void (T::*copyFrom)(const T& original))
+    {
+        if (!info_.fields_.empty()) {
+            info_.fields_.back().copy = [copyFrom](void* to, const void* from, const RefRemap&) {
+                (static_cast<T*>(to)->*copyFrom)(*static_cast<const T*>(from));
+            };
+        }
+        return *this;
+    }
+
     /// An attribute class on the field or property registered last.
     template <class A>
     Type& fieldAttribute()

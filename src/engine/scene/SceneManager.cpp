@@ -147,7 +147,7 @@ struct SceneLoads {
 
     explicit SceneLoads(World& world)
     {
-        world.addHook(FramePhase::Update, [this] { step(); }, -100);
+        world.addHook(FrameSlot::SceneLoads, [this] { step(); });
     }
 
     void step()
