@@ -8,6 +8,7 @@
 #include "character/actor/VoStates.h"
 #include "character/hands/VoHand.h"
 #include "engine/core/MathQuaternion.h"
+#include "engine/core/Random.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Layers.h"
@@ -56,12 +57,23 @@ protected:
 /// A real world at 64 frames a second, one fixed step a frame (both 1/64 s, exact in binary), with the
 /// shipped layers and nothing else.
 class PhysicsFixture : public QuelFixture {
+    // The process-wide clock step and random stream, given back as they were: other suites in this
+    // executable depend on them (a falling ragdoll flails by the random stream).
+    float fixedWas_ = engine::Time::fixedDeltaTime();
+    engine::Random::State randomWas_ = engine::Random::state();
+
 protected:
     PhysicsFixture()
     {
         engine::Layers::resetToDefaults();
         engine::SceneReader::setLayerLookup([](std::string_view n) { return engine::Layers::nameToLayer(n); });
         engine::Time::setFixedDeltaTime(static_cast<float>(kFrame));
+        engine::Random::seed(1);
+    }
+    ~PhysicsFixture() override
+    {
+        engine::Time::setFixedDeltaTime(fixedWas_);
+        engine::Random::setState(randomWas_);
     }
 
     void seconds(double s) { step(static_cast<int>(std::lround(s * 64.0))); }

@@ -603,7 +603,10 @@ def moves_script(fps=60):
     lines = ["# Written by tools/climber/climber.py: the climber on its test ground stands, walks, turns, jumps,",
              "# falls, lands, recovers, reaches with each hand, grabs a ledge, climbs over it, catches a bar,",
              "# hangs and lets go, driven through its handlers once a frame as the on-screen controls drive them.",
-             "wait 2", 'expect mainActor/actor VoActor.curStateName == "idle"']
+             "# the application object points the camera rig at the head; the test ground has none",
+             "call mainActor/actor VoActor.initThirdCamera",
+             "wait 2", 'expect mainActor/actor VoActor.curStateName == "idle"',
+             'expect cameraRig ThirdCamera2.target == "mainActor/actorRagrig/Head"']
 
     def hold(calls, seconds):
         for _ in range(round(seconds * fps)):

@@ -37,10 +37,8 @@ struct Renderer::Scratch {
 Renderer::Renderer(World& world)
     : world_(world), sceneless_(std::make_unique<RenderSettings>()), scratch_(std::make_unique<Scratch>())
 {
-    world.addHook(
-        FramePhase::Update, [this] { stepParticles(); }, 100);
-    world.addHook(
-        FramePhase::Render, [this] { renderPhase(); }, 0);
+    world.addHook(FrameSlot::Particles, [this] { stepParticles(); });
+    world.addHook(FrameSlot::Cameras, [this] { renderPhase(); });
 }
 
 Renderer::~Renderer()
