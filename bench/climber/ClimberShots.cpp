@@ -21,7 +21,7 @@
 #include "engine/render/QualitySettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Shapes.h"
-#include "engine/render/Showcase.h"
+#include "Showcase.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneReader.h"
@@ -133,7 +133,7 @@ int main(int argc, char** argv)
     Object* bar = Object::create("bar");
     bar->transform().setPosition(barAt);
     bar->transform().setEulerAngles(Vector3(0.0f, 0.0f, 90.0f));
-    auto* post = bar->addComponent<Cylinder>();
+    auto* post = bar->addComponent<FacetCylinder>();
     post->radius = 0.05f;
     post->height = 2.0f;
     post->color = Color(0.98f, 0.66f, 0.22f);

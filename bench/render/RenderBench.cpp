@@ -9,13 +9,15 @@
 #include "engine/render/QualitySettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Shapes.h"
-#include "engine/render/Showcase.h"
+#include "game/level/Scenery.h"
+#include "Showcase.h"
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
 using namespace engine;
+using namespace Quel::Level;
 
 /// The showcase plus a grove of repeated props on a wide island: 500 renderers in all.
 int buildBenchScene()
@@ -51,7 +53,7 @@ int buildBenchScene()
             break;
         }
         default:
-            o->addComponent<Cylinder>()->height = 0.8f;
+            o->addComponent<FacetCylinder>()->height = 0.8f;
             break;
         }
     }

@@ -5,7 +5,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/Showcase.h"
+#include "Showcase.h"
 
 #include <cstdio>
 #include <string>

@@ -4,6 +4,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/physics/Layers.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,8 @@ protected:
     QuelFixture()
     {
         engine::Log::setEcho(false);
+        // The layer table is the process's: every test starts from the game's own.
+        engine::Layers::resetToDefaults();
         logId_ = engine::Log::subscribe([this](const engine::LogEntry& e) { logs.push_back(e); });
     }
     ~QuelFixture() override

@@ -71,12 +71,15 @@ protected:
                                     Quel::UI::UIPanel::VisibleStateInAwake state = Quel::UI::UIPanel::VisibleStateInAwake::Hide)
     {
         engine::Object* o = rect(parent, name, engine::Vector2(1280.0f, 720.0f));
+        // Set up inactive, so its creation step sees the settings.
+        o->setActive(false);
         auto* p = o->addComponent<Quel::UI::UIPanel>();
         p->channel = channel;
         p->visibleStateInAwake = state;
         p->autoDestroy = false;
         o->addComponent<engine::CanvasGroup>();
         image(o, "view", engine::Vector2(1280.0f, 720.0f));
+        o->setActive(true);
         return p;
     }
 

@@ -554,12 +554,15 @@ def test_ground():
     stone = [0.62, 0.58, 0.55, 1]
     ground = solid("floor", (0, -0.5, 0), (30, 1, 30), [0.44, 0.7, 0.34, 1])
     step = solid("step", (0, 0.1, 3), (1.6, 0.2, 1.2), stone)
-    chest_ledge = solid("chestLedge", (-3, 0.55, 3), (2, 1.1, 1), stone)
+    chest_ledge = solid("chestLedge", (-3, 0.5, 3), (2, 1.0, 1), stone)
     high_ledge = solid("highLedge", (3, 0.95, 3), (2, 1.9, 1), stone)
-    bar = {"name": "barFrame", "position": [0, 0, -2.5], "children": [
-        solid("postL", (-1.1, 1.05, 0), (0.12, 2.1, 0.12), stone),
-        solid("postR", (1.1, 1.05, 0), (0.12, 2.1, 0.12), stone),
-        solid("bar", (0, 2.05, 0), (2.3, 0.07, 0.07), [0.5, 0.5, 0.55, 1])]}
+    # The bar hangs just beyond the edge of a knee-high plinth: caught from a standing jump on the
+    # plinth, it holds the climber with the feet over the floor, 0.9 m down.
+    bar = {"name": "barFrame", "position": [0, 0, -2.15], "children": [
+        solid("plinth", (0, 0.3, -0.85), (2.0, 0.6, 1.0), stone),
+        solid("postL", (-1.1, 1.15, 0), (0.12, 2.3, 0.12), stone),
+        solid("postR", (1.1, 1.15, 0), (0.12, 2.3, 0.12), stone),
+        solid("bar", (0, 2.25, 0), (2.3, 0.07, 0.07), [0.5, 0.5, 0.55, 1])]}
     crate = solid("crate", (2, 0.25, -0.8), (0.5, 0.5, 0.5), [0.72, 0.52, 0.3, 1], layer="sceneObject",
                   body={"mass": 2})
     wall = solid("wall", (-5, 1.5, -1), (0.3, 3, 5), stone)
@@ -594,6 +597,83 @@ def test_ground():
     return {"renderSettings": settings, "objects": [sun, config, camera_rig(), level, climber()]}
 
 
+def moves_script(fps=60):
+    """The runner script that puts the climber on its test ground through everything it does, by
+    calling its stick and button handlers once a frame as the on-screen controls do."""
+    lines = ["# Written by tools/climber/climber.py: the climber on its test ground stands, walks, turns, jumps,",
+             "# falls, lands, recovers, reaches with each hand, grabs a ledge, climbs over it, catches a bar,",
+             "# hangs and lets go, driven through its handlers once a frame as the on-screen controls drive them.",
+             "# the application object points the camera rig at the head; the test ground has none",
+             "call mainActor/actor VoActor.initThirdCamera",
+             "wait 2", 'expect mainActor/actor VoActor.curStateName == "idle"',
+             'expect cameraRig ThirdCamera2.target == "mainActor/actorRagrig/Head"']
+
+    def hold(calls, seconds):
+        for _ in range(round(seconds * fps)):
+            lines.extend(calls)
+            lines.append("frames 1")
+
+    def stick(obj, cls, x, y):
+        return "call %s %s.onDirection [%s, %s]" % (obj, cls, x, y)
+
+    move = lambda x, y: stick("states/move", "VoMoveInputHandler", x, y)
+    left = lambda x, y: stick("leftHand", "VoHand", x, y)
+    right = lambda x, y: stick("rightHand", "VoHand", x, y)
+
+    lines += ["# walk forward", "call states/move VoMoveInputHandler.onBegin"]
+    hold([move(0, 1)], 0.5)
+    lines += ['expect mainActor/actor VoActor.curStateName == "move"', "call states/move VoMoveInputHandler.onEnd [0, 0]",
+              "wait 1", 'expect mainActor/actor VoActor.curStateName == "idle"',
+              "# turn to the right", "call states/move VoMoveInputHandler.onBegin"]
+    hold([move(1, 0)], 0.25)
+    lines += ["call states/move VoMoveInputHandler.onEnd [0, 0]", "wait 1",
+              "# jump on the spot", "call states/jump VoJump.onDown [0, 0]", "frames 3",
+              'expect mainActor/actor VoActor.curStateName == "jump"', "call states/jump VoJump.onUp [0, 0]",
+              'until 3 mainActor/actor VoActor.curStateName == "idle"',
+              "# fall from two metres, land, recover", "call mainActor/actor VoActor.teleport [0, 2, 0]",
+              "frames 2", "until 3 mainActor/actor VoActor.groundCollider != null",
+              'until 3 mainActor/actor VoActor.curStateName == "idle"', "wait 2",
+              'expect mainActor/actor VoActor.groundCollider == "level/floor"',
+              "# reach with each hand", "call leftHand VoHand.onBegin"]
+    hold([left(0, 0.5)], 0.5)
+    lines += ["expect leftHand VoHand.weight > 0.9", "call leftHand VoHand.onEnd [0, 0]", "call rightHand VoHand.onBegin"]
+    hold([right(0, 0.5)], 0.5)
+    lines += ["expect rightHand VoHand.weight > 0.9", "call rightHand VoHand.onEnd [0, 0]", "wait 1",
+              "# grab the chest-high ledge with both hands and climb over it",
+              "call mainActor/actor VoActor.teleport [-3, 0, 1.95]",
+              "call states/move Quel.Actor.Move.setFaceDirection [0, 0, 1]", "wait 2",
+              "call leftHand VoHand.onBegin", "call rightHand VoHand.onBegin"]
+    hold([left(0, 0), right(0, 0)], 0.6)
+    lines += ["expect leftHand VoHand.grabCollider == \"level/chestLedge\"",
+              "expect rightHand VoHand.grabCollider == \"level/chestLedge\""]
+    hold([left(0, -1), right(0, -1)], 0.5)
+    lines += ["expect leftHand VoHand.climbUp == true", "expect rightHand VoHand.climbUp == true",
+              'expect mainActor/actor VoActor.curStateName == "fall"']
+    hold([left(0, -1), right(0, -1)], 1.0)
+    # Whether the body then tips over the edge or slides back is still a matter of the frame rate
+    # (see docs/architecture.md, "The climber"); the script only lets go and waits for the landing.
+    lines += ["call leftHand VoHand.onEnd [0, 0]", "call rightHand VoHand.onEnd [0, 0]",
+              'until 5 mainActor/actor VoActor.curStateName == "idle"',
+              "# catch the bar from a jump, hang, let go",
+              "call mainActor/actor VoActor.teleport [0, 0.6, -2.7]", "wait 2",
+              "call states/jump VoJump.onDown [0, 0]", "frames 3", "call states/jump VoJump.onUp [0, 0]",
+              "call leftHand VoHand.onBegin"]
+    hold([left(0, 0)], 0.5)
+    lines += ['expect leftHand VoHand.grabCollider == "level/barFrame/bar"',
+              "# step off the plinth under the bar and hang", "call states/move VoMoveInputHandler.onBegin"]
+    hold([left(0, 0), move(0, 1)], 0.5)
+    lines += ["call states/move VoMoveInputHandler.onEnd [0, 0]"]
+    hold([left(0, 0)], 2.0)
+    lines += ['expect mainActor/actor VoActor.curStateName == "fall"',
+              "expect mainActor/actor VoActor.groundCollider == null",
+              "call leftHand VoHand.onEnd [0, 0]", "frames 1", "expect leftHand VoHand.grabCollider == null",
+              'until 3 mainActor/actor VoActor.curStateName == "idle"',
+              'expect mainActor/actor VoActor.groundCollider == "level/floor"',
+              "# the climb's lift clamps one body's spin once at this frame rate; more would be instability",
+              "expect actorRagrig ActiveRagdoll.clampCount < 2"]
+    return "\n".join(lines) + "\n"
+
+
 def write(name, doc, compact_keys=False, folder=OUT):
     text = json.dumps(doc, indent=2)
     if compact_keys:
@@ -618,6 +698,8 @@ def main():
     write("rig.json", {"object": camera_rig()}, folder=os.path.join(OUT, "..", "camera"))
     write("climber.json", test_ground(),
           folder=os.path.join(os.path.dirname(__file__), "..", "..", "tests", "playtest", "scenes"))
+    with open(os.path.join(os.path.dirname(__file__), "..", "..", "tests", "playtest", "climber_moves.play"), "w") as f:
+        f.write(moves_script())
     write("idle.anim.json", idle(), True)
     write("move.anim.json", walk(), True)
     write("jump.anim.json", jump(), True)

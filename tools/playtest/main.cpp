@@ -4,6 +4,7 @@
 
 #include "engine/app/Runtime.h"
 #include "engine/core/Log.h"
+#include "engine/platform/GraphicsApi.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -42,7 +43,7 @@ namespace {
 void usage()
 {
     std::fprintf(stderr, "usage: playtest [--home DIR] [--fps N] [--size WxH] [--seed N] [--boot SCENE_FILE] "
-                         "[SCRIPT]\n");
+                         "[--gles] [SCRIPT]\n");
 }
 
 bool parseInt(const char* text, long min, long max, long& out)
@@ -100,6 +101,8 @@ int main(int argc, char** argv)
             options.seed = static_cast<uint32_t>(n);
         } else if (arg == "--boot") {
             options.bootScene = value("--boot");
+        } else if (arg == "--gles") {
+            engine::setGlDialect(engine::GlDialect::Es); // the phone's renderer, through EGL's ES API
         } else if (arg == "--help" || arg == "-h") {
             usage();
             return 0;
@@ -141,6 +144,7 @@ int main(int argc, char** argv)
         engine::Runtime runtime(options);
         playtest::Playtest playtest(runtime);
         if (!runtime.boot()) {
+            std::fprintf(stderr, "playtest: the boot scene did not load\n%s\n", runtime.bootError().c_str());
             std::cout << nlohmann::ordered_json{{"ok", false}, {"error", "the boot scene did not load"}}.dump() << std::endl;
             status = 1;
         } else {

@@ -1,6 +1,7 @@
 #include "character/actor/GameLinks.h"
 
 #include "character/actor/VoActor.h"
+#include "game/app/VoSceneRoot.h"
 
 namespace Character {
 
@@ -20,8 +21,11 @@ VoActor* actorAtMainActorPath()
 } // namespace
 
 std::function<VoActor*()> GameLinks::mainActor = actorAtMainActorPath;
-std::function<std::optional<engine::Vector3>()> GameLinks::spawningPoint = [] {
-    return std::optional<engine::Vector3>();
+std::function<std::optional<engine::Vector3>()> GameLinks::spawningPoint = []() -> std::optional<engine::Vector3> {
+    if (const VoSceneRoot* level = VoSceneRoot::singleton()) {
+        return level->spawningPoint();
+    }
+    return std::nullopt;
 };
 
 bool GameLinks::isMainActor(const VoActor* actor)

@@ -9,9 +9,9 @@ class VoActor;
 
 namespace Character {
 
-/// Where the character asks the game for the player's own actor and for the level's spawn point.
-/// The application object and the level root answer by setting these; until they do, the player's
-/// actor is the `VoActor` at "mainActor/actor" and there is no spawn point.
+/// Where the character asks the game for the player's own actor and for the level's spawn point:
+/// the registered level root's spawn point, and, until the application object answers itself, the
+/// `VoActor` at "mainActor/actor" as the player's. Tests may point them elsewhere.
 struct GameLinks {
     /// The player's actor (`VoApp::mainActor`); none when there is no player.
     static std::function<VoActor*()> mainActor;

@@ -1,5 +1,6 @@
 #include "character/camera/CameraControllers.h"
 
+#include "character/actor/Blend.h"
 #include "character/camera/ThirdCamera2.h"
 #include "engine/core/Log.h"
 #include "engine/core/MathQuaternion.h"
@@ -117,7 +118,7 @@ engine::Routine CameraSmoothMove::onToSmoothTime(float st)
 {
     const float b = moveSmoothTime;
     for (float v : Quel::TimeEquation().linear().play(1.0f)) {
-        moveSmoothTime = engine::math::lerp(b, st, v);
+        moveSmoothTime = Character::blend(b, st, v);
         co_await engine::nextFrame();
     }
 }

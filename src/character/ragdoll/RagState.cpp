@@ -1,6 +1,7 @@
 #include "character/ragdoll/RagState.h"
 
 #include "character/actor/ActorStates.h"
+#include "character/actor/Blend.h"
 #include "character/actor/VoActor.h"
 #include "character/hands/VoHand.h"
 #include "engine/core/Log.h"
@@ -109,8 +110,8 @@ engine::Routine RagState::stateEnumerator()
         for (std::size_t i = 0; i < std::min(n, rig->muscles.size()); ++i) {
             const Muscie& m = muscies[i];
             if (!m.name.empty()) {
-                rig->muscles[i].pinWeight = engine::math::lerp(m.begin_pinWeight, m.pinWeight, v);
-                rig->muscles[i].muscleWeight = engine::math::lerp(m.begin_muscleWeight, m.muscleWeight, v);
+                rig->muscles[i].pinWeight = Character::blend(m.begin_pinWeight, m.pinWeight, v);
+                rig->muscles[i].muscleWeight = Character::blend(m.begin_muscleWeight, m.muscleWeight, v);
             }
         }
         co_await engine::nextFrame();

@@ -1,5 +1,6 @@
 #include "engine/anim/AnimationClip.h"
 
+#include "engine/core/Codec.h"
 #include "engine/core/Log.h"
 #include "engine/core/MathQuaternion.h"
 #include "engine/scene/Resources.h"
@@ -42,7 +43,7 @@ bool readRotation(const json& j, Quaternion& out)
         return false;
     }
     for (const json& v : j) {
-        if (!v.is_number()) {
+        if (!numberFits<float>(v)) {
             return false;
         }
     }
@@ -183,14 +184,14 @@ std::unique_ptr<AnimationClip> AnimationClip::fromJson(const json& doc, const st
     }
     auto clip = std::make_unique<AnimationClip>();
     if (auto it = doc.find("length"); it != doc.end()) {
-        if (!it->is_number() || !(it->get<float>() > 0.0f)) {
+        if (!numberFits<float>(*it) || !(it->get<float>() > 0.0f)) {
             Log::error("clip length <= 0  file=" + origin);
             return nullptr;
         }
         clip->length_ = it->get<float>();
     }
-    if (auto it = doc.find("loop"); it != doc.end() && it->is_boolean()) {
-        clip->loop_ = it->get<bool>();
+    if (!readMember(doc, "loop", clip->loop_)) {
+        Log::error("clip loop is no true or false  file=" + origin);
     }
     auto curves = doc.find("curves");
     if (curves == doc.end()) {
@@ -207,7 +208,7 @@ std::unique_ptr<AnimationClip> AnimationClip::fromJson(const json& doc, const st
         for (std::size_t k = 0; ok && k < keys.size(); ++k) {
             const json& key = keys[k];
             Quaternion q;
-            ok = key.is_array() && key.size() == 2 && key[0].is_number() && readRotation(key[1], q);
+            ok = key.is_array() && key.size() == 2 && numberFits<float>(key[0]) && readRotation(key[1], q);
             if (ok) {
                 float time = key[0].get<float>();
                 ok = time >= 0.0f && time <= clip->length_ + 1e-5f && (times.empty() || time > times.back());

@@ -2,6 +2,7 @@
 
 #include "engine/anim/StableHash.h"
 #include "engine/anim/StateMachineBehaviour.h"
+#include "engine/core/Codec.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Resources.h"
 
@@ -26,7 +27,7 @@ struct Reader {
         if (it == j.end()) {
             return fallback;
         }
-        if (!it->is_number()) {
+        if (!numberFits<float>(*it)) {
             error(std::string(key) + " is no number");
             return fallback;
         }

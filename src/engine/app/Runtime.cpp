@@ -17,6 +17,7 @@ namespace engine {
 Runtime::Runtime(RuntimeOptions options) : options_(std::move(options))
 {
     Log::setMainThread();
+    earlyLogId_ = Log::subscribe([this](const LogEntry& e) { earlyLog_.push_back(e); });
     Folders::useHome(options_.home);
     Preferences::open(Folders::persistentDataPath());
     Random::seed(options_.seed);
@@ -35,11 +36,12 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options))
         headless_ = headless.get();
         platform_ = std::move(headless);
     }
-    world_->addHook(FramePhase::Input, [] { WebRequest::pollAll(); }, -100);
+    world_->addHook(FrameSlot::WebRequests, [] { WebRequest::pollAll(); });
 }
 
 Runtime::~Runtime()
 {
+    takeEarlyLog();
     // A quit the platform saw has told the scripts already.
     if (!platform_->shouldQuit()) {
         world_->applicationQuit();
@@ -53,6 +55,34 @@ World& Runtime::world() { return *world_; }
 Platform& Runtime::platform() { return *platform_; }
 
 bool Runtime::boot()
+{
+    std::vector<std::string> errors;
+    Log::SubscriberId id = Log::subscribe([&errors](const LogEntry& e) {
+        if (e.level == LogLevel::Error || e.level == LogLevel::Exception) {
+            errors.push_back(e.text);
+        }
+    });
+    bool booted = loadBootScene();
+    Log::unsubscribe(id);
+    bootError_.clear();
+    if (!booted) {
+        for (const std::string& e : errors) {
+            bootError_ += (bootError_.empty() ? "" : "\n") + e;
+        }
+    }
+    return booted;
+}
+
+std::vector<LogEntry> Runtime::takeEarlyLog()
+{
+    if (earlyLogId_ >= 0) {
+        Log::unsubscribe(earlyLogId_);
+        earlyLogId_ = -1;
+    }
+    return std::move(earlyLog_);
+}
+
+bool Runtime::loadBootScene()
 {
     SceneManager::loadProject(options_.project);
     if (!options_.bootScene.empty()) {

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "engine/core/Log.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -38,8 +41,15 @@ public:
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;
 
-    /// Loads the project and the boot scene. False (logged) when the boot scene cannot be loaded.
+    /// Loads the project and the boot scene. False (logged) when the boot scene cannot be loaded;
+    /// `bootError()` then says why.
     bool boot();
+    /// Why the boot scene did not load: the errors its loading logged (a file that is no JSON names
+    /// its path, line and reason), one a line. Empty after a good boot.
+    const std::string& bootError() const { return bootError_; }
+    /// The entries logged from the runtime's making up to this call (a broken preference file, say),
+    /// for a listener that comes later; later calls give nothing.
+    std::vector<LogEntry> takeEarlyLog();
     /// Runs one frame: on the virtual clock, exactly 1/fps s after the previous one, else on the real
     /// clock. False, and no frame, once the game is to end (the window closed, `Application::quit`).
     bool frame();
@@ -53,11 +63,16 @@ public:
     int64_t framesRun() const { return frames_; }
 
 private:
+    bool loadBootScene();
+
     RuntimeOptions options_;
     std::unique_ptr<World> world_;
     std::unique_ptr<Platform> platform_;
     HeadlessPlatform* headless_ = nullptr;
     int64_t frames_ = 0;
+    std::string bootError_;
+    std::vector<LogEntry> earlyLog_;
+    Log::SubscriberId earlyLogId_ = -1;
 };
 
 } // namespace engine

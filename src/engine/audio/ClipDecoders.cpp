@@ -1,9 +1,10 @@
 #include "engine/audio/ClipDecoders.h"
 
-#define STB_VORBIS_HEADER_ONLY
-#include <stb_vorbis.h>
+#include <vorbis/vorbisfile.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 
 namespace engine::audio {
@@ -13,6 +14,8 @@ constexpr uint16_t kFormatPcm = 1;
 constexpr uint16_t kFormatFloat = 3;
 constexpr uint16_t kFormatExtensible = 0xFFFE;
 constexpr int kMaxFrequency = 384000;
+// Ten minutes of 48 kHz stereo: a clip beyond that is a damaged file, not a sound of the game.
+constexpr std::size_t kMaxVorbisSamples = std::size_t{48000} * 2 * 600;
 
 uint32_t u32(const uint8_t* p)
 {
@@ -125,38 +128,125 @@ std::optional<ClipData> decodeWav(std::span<const uint8_t> bytes, std::string& e
     return clip;
 }
 
+namespace {
+
+// The decoder reads the clip's bytes through these, from memory.
+struct MemoryStream {
+    std::span<const uint8_t> bytes;
+    std::size_t at = 0;
+};
+
+std::size_t readStream(void* out, std::size_t size, std::size_t count, void* source)
+{
+    auto* stream = static_cast<MemoryStream*>(source);
+    if (size == 0) {
+        return 0;
+    }
+    std::size_t items = std::min(count, (stream->bytes.size() - stream->at) / size);
+    std::memcpy(out, stream->bytes.data() + stream->at, items * size);
+    stream->at += items * size;
+    return items;
+}
+
+int seekStream(void* source, ogg_int64_t offset, int whence)
+{
+    auto* stream = static_cast<MemoryStream*>(source);
+    ogg_int64_t base = whence == SEEK_SET ? 0
+                       : whence == SEEK_CUR ? static_cast<ogg_int64_t>(stream->at)
+                                            : static_cast<ogg_int64_t>(stream->bytes.size());
+    ogg_int64_t to = base + offset;
+    if (to < 0 || to > static_cast<ogg_int64_t>(stream->bytes.size())) {
+        return -1;
+    }
+    stream->at = static_cast<std::size_t>(to);
+    return 0;
+}
+
+long tellStream(void* source)
+{
+    return static_cast<long>(static_cast<MemoryStream*>(source)->at);
+}
+
+std::string vorbisReason(int code)
+{
+    switch (code) {
+    case OV_ENOTVORBIS:
+        return "no Vorbis data";
+    case OV_EBADHEADER:
+        return "a broken Vorbis header";
+    case OV_EVERSION:
+        return "an unknown Vorbis version";
+    case OV_EREAD:
+        return "a read error";
+    default:
+        return "error " + std::to_string(code);
+    }
+}
+
+} // namespace
+
 std::optional<ClipData> decodeVorbis(std::span<const uint8_t> bytes, std::string& error)
 {
-    if (bytes.size() > static_cast<std::size_t>(INT_MAX)) {
-        error = "file too large";
+    MemoryStream stream{bytes};
+    ov_callbacks callbacks{readStream, seekStream, nullptr, tellStream};
+    OggVorbis_File file;
+    if (int code = ov_open_callbacks(&stream, &file, nullptr, 0, callbacks); code != 0) {
+        // A failed open has already released what it took.
+        error = "not an Ogg Vorbis stream (" + vorbisReason(code) + ")";
         return std::nullopt;
     }
-    int code = 0;
-    stb_vorbis* vorbis = stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &code, nullptr);
-    if (!vorbis) {
-        error = "not an Ogg Vorbis stream (stb_vorbis error " + std::to_string(code) + ")";
+    struct Closer {
+        OggVorbis_File* file;
+        ~Closer() { ov_clear(file); }
+    } closer{&file};
+
+    const vorbis_info* info = ov_info(&file, -1);
+    if (!info || info->channels < 1 || info->channels > 2) {
+        error = "unsupported channel count " + std::to_string(info ? info->channels : 0);
         return std::nullopt;
     }
-    stb_vorbis_info info = stb_vorbis_get_info(vorbis);
-    if (info.channels < 1 || info.channels > 2) {
-        stb_vorbis_close(vorbis);
-        error = "unsupported channel count " + std::to_string(info.channels);
+    if (info->rate < 1 || info->rate > kMaxFrequency) {
+        error = "unsupported frequency " + std::to_string(info->rate);
         return std::nullopt;
     }
     ClipData clip;
-    clip.channels = info.channels;
-    clip.frequency = static_cast<int>(info.sample_rate);
-    constexpr int kChunkFrames = 4096;
-    std::vector<float> chunk(static_cast<std::size_t>(kChunkFrames) * info.channels);
+    clip.channels = info->channels;
+    clip.frequency = static_cast<int>(info->rate);
+    // Chained streams may change their shape midway; the clip keeps the first link's.
+    int link = -1;
     while (true) {
-        int frames = stb_vorbis_get_samples_float_interleaved(vorbis, info.channels, chunk.data(),
-                                                              static_cast<int>(chunk.size()));
-        if (frames <= 0) {
+        float** channels = nullptr;
+        int section = 0;
+        long frames = ov_read_float(&file, &channels, 4096, &section);
+        if (frames == OV_HOLE) {
+            continue; // a gap in the data: the decoder goes on after it
+        }
+        if (frames < 0) {
+            error = "a damaged Ogg Vorbis stream (" + vorbisReason(static_cast<int>(frames)) + ")";
+            return std::nullopt;
+        }
+        if (frames == 0) {
             break;
         }
-        clip.samples.insert(clip.samples.end(), chunk.begin(), chunk.begin() + frames * info.channels);
+        if (link < 0) {
+            link = section;
+        } else if (section != link) {
+            const vorbis_info* now = ov_info(&file, section);
+            if (!now || now->channels != clip.channels || now->rate != clip.frequency) {
+                break;
+            }
+        }
+        if (clip.samples.size() + static_cast<std::size_t>(frames) * clip.channels > kMaxVorbisSamples) {
+            error = "an Ogg Vorbis stream longer than ten minutes";
+            return std::nullopt;
+        }
+        for (long i = 0; i < frames; ++i) {
+            for (int c = 0; c < clip.channels; ++c) {
+                float v = channels[c][i];
+                clip.samples.push_back(v == v ? v : 0.0f);
+            }
+        }
     }
-    stb_vorbis_close(vorbis);
     if (clip.samples.empty()) {
         error = "an Ogg Vorbis stream without samples";
         return std::nullopt;

@@ -13,7 +13,7 @@ namespace engine::audio {
 /// in the extensible format. Nothing and `error` set when the bytes are not such a file.
 std::optional<ClipData> decodeWav(std::span<const uint8_t> bytes, std::string& error);
 
-/// An Ogg Vorbis stream, decoded with stb_vorbis.
+/// An Ogg Vorbis stream of one or two channels, decoded with libvorbisfile; at most ten minutes.
 std::optional<ClipData> decodeVorbis(std::span<const uint8_t> bytes, std::string& error);
 
 } // namespace engine::audio

@@ -10,11 +10,42 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace engine {
+
+/// Whether a JSON number is one that T holds: finite and within T's range (an integer type takes a
+/// fraction and cuts it off, as a cast does).
+template <class T>
+bool numberFits(const nlohmann::json& j)
+{
+    if (!j.is_number()) {
+        return false;
+    }
+    if constexpr (std::is_floating_point_v<T>) {
+        if (!j.is_number_float()) {
+            return true;
+        }
+        double d = j.get<double>();
+        return std::isfinite(d) && std::fabs(d) <= static_cast<double>(std::numeric_limits<T>::max());
+    } else {
+        if (j.is_number_unsigned()) {
+            return std::in_range<T>(j.get<uint64_t>());
+        }
+        if (j.is_number_integer()) {
+            return std::in_range<T>(j.get<int64_t>());
+        }
+        double d = j.get<double>();
+        // The range [-2^digits, 2^digits) of a signed type, (-1, 2^digits) of an unsigned one.
+        const double top = std::ldexp(1.0, std::numeric_limits<T>::digits);
+        return std::is_signed_v<T> ? d >= -top && d < top : d > -1.0 && d < top;
+    }
+}
 
 namespace detail {
 template <class T>
@@ -70,7 +101,7 @@ bool readFloats(const nlohmann::json& j, float* out)
         return false;
     }
     for (int i = 0; i < N; ++i) {
-        if (!j[i].is_number()) {
+        if (!numberFits<float>(j[i])) {
             return false;
         }
         out[i] = j[i].get<float>();
@@ -179,7 +210,7 @@ struct Codec {
             }
             return false;
         } else if constexpr (std::is_arithmetic_v<T>) {
-            if (!j.is_number() && !j.is_boolean()) {
+            if (!j.is_boolean() && !numberFits<T>(j)) {
                 return false;
             }
             out = j.is_boolean() ? static_cast<T>(j.get<bool>()) : j.get<T>();
@@ -192,6 +223,9 @@ struct Codec {
             return true;
         } else if constexpr (std::is_enum_v<T>) {
             if (j.is_number_integer()) {
+                if (!numberFits<std::underlying_type_t<T>>(j)) {
+                    return false;
+                }
                 out = static_cast<T>(j.get<int64_t>());
                 return true;
             }
@@ -216,6 +250,9 @@ struct Codec {
                 return false;
             }
             for (int i = 0; i < n; ++i) {
+                if (!(f[i] >= -2147483648.0f && f[i] < 2147483648.0f)) {
+                    return false;
+                }
                 out[i] = static_cast<int>(f[i]);
             }
             return true;
@@ -341,6 +378,34 @@ void copyValue(T& to, const T& from, const RefRemap& remap)
     } else {
         to = from;
     }
+}
+
+/// A reader of values that hold no references: every reference resolves to nothing.
+class NoReferences final : public RefResolver {
+public:
+    Instance* resolve(const nlohmann::json&, const TypeInfo*) override { return nullptr; }
+};
+
+/// Reads the member `key` of a JSON object in a file: absent (or `object` no JSON object), `out`
+/// keeps its value and the answer is true; present, it must fit T, else `out` keeps its value and
+/// the answer is false, for the reader to log.
+template <class T>
+bool readMember(const nlohmann::json& object, const char* key, T& out)
+{
+    if (!object.is_object()) {
+        return true;
+    }
+    auto it = object.find(key);
+    if (it == object.end()) {
+        return true;
+    }
+    NoReferences none;
+    T value = out;
+    if (!Codec<T>::decode(*it, value, none)) {
+        return false;
+    }
+    out = std::move(value);
+    return true;
 }
 
 } // namespace engine

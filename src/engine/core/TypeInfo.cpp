@@ -140,23 +140,32 @@ void TypeRegistry::resolve()
         }
         byCpp[key] = t.get();
     }
+    // A base or nested class not registered yet (its library's registrations run later) stays
+    // pending; the next registration marks the registry dirty and this runs again.
     for (auto& t : r.types) {
-        for (std::type_index b : t->pendingBases_) {
+        std::erase_if(t->pendingBases_, [&](std::type_index b) {
             auto it = r.byType.find(b);
-            if (it != r.byType.end() &&
-                std::find(t->bases_.begin(), t->bases_.end(), it->second) == t->bases_.end()) {
+            if (it == r.byType.end()) {
+                return false;
+            }
+            if (std::find(t->bases_.begin(), t->bases_.end(), it->second) == t->bases_.end()) {
                 t->bases_.push_back(it->second);
             }
+            return true;
+        });
+        if (t->engineBaseType_ && !t->engineBase_) {
+            auto it = r.byType.find(*t->engineBaseType_);
+            t->engineBase_ = it == r.byType.end() ? nullptr : it->second;
         }
-        t->pendingBases_.clear();
-        for (std::type_index n : t->pendingNested_) {
+        std::erase_if(t->pendingNested_, [&](std::type_index n) {
             auto it = r.byType.find(n);
-            if (it != r.byType.end()) {
-                t->nested_.push_back(it->second);
-                it->second->outer_ = t.get();
+            if (it == r.byType.end()) {
+                return false;
             }
-        }
-        t->pendingNested_.clear();
+            t->nested_.push_back(it->second);
+            it->second->outer_ = t.get();
+            return true;
+        });
     }
     // Names: a part whose prefix names a registered class is a nested class ("+"), else a namespace (".").
     for (auto& t : r.types) {
@@ -265,16 +274,8 @@ std::string_view TypeInfo::shortName() const
 
 bool TypeInfo::isA(const TypeInfo& other) const
 {
-    TypeRegistry::resolve();
-    if (this == &other) {
-        return true;
-    }
-    for (const TypeInfo* b : bases_) {
-        if (b->isA(other)) {
-            return true;
-        }
-    }
-    return false;
+    const std::vector<const TypeInfo*>& line = lineage();
+    return std::find(line.begin(), line.end(), &other) != line.end();
 }
 
 bool TypeInfo::matches(const Instance* instance) const
@@ -282,10 +283,43 @@ bool TypeInfo::matches(const Instance* instance) const
     return instance && matches_ && matches_(instance);
 }
 
-const FieldInfo* TypeInfo::field(std::string_view name) const
+const std::vector<const TypeInfo*>& TypeInfo::lineage() const
 {
     TypeRegistry::resolve();
-    for (const TypeInfo* t = this; t; t = t->base()) {
+    // Classes are only added, never changed once resolved: a line once made stays true, unless a
+    // base registered later joined in since (then it is made again).
+    thread_local std::unordered_map<const TypeInfo*, std::pair<std::size_t, std::vector<const TypeInfo*>>> cache;
+    std::size_t stamp = registry().types.size();
+    auto& [madeAt, line] = cache[this];
+    if (madeAt != stamp || line.empty()) {
+        line.clear();
+        std::vector<const TypeInfo*> todo{this};
+        while (!todo.empty()) {
+            const TypeInfo* t = todo.back();
+            todo.pop_back();
+            if (std::find(line.begin(), line.end(), t) != line.end()) {
+                continue;
+            }
+            line.push_back(t);
+            todo.insert(todo.end(), t->bases_.rbegin(), t->bases_.rend());
+            // The engine's own base last, for a class whose declared base is not registered.
+            if (todo.empty()) {
+                for (const TypeInfo* c : line) {
+                    if (c->engineBase_ && std::find(line.begin(), line.end(), c->engineBase_) == line.end()) {
+                        todo.push_back(c->engineBase_);
+                        break;
+                    }
+                }
+            }
+        }
+        madeAt = stamp;
+    }
+    return line;
+}
+
+const FieldInfo* TypeInfo::field(std::string_view name) const
+{
+    for (const TypeInfo* t : lineage()) {
         for (const FieldInfo& f : t->fields_) {
             if (f.name == name) {
                 return &f;
@@ -297,11 +331,7 @@ const FieldInfo* TypeInfo::field(std::string_view name) const
 
 std::vector<const FieldInfo*> TypeInfo::allFields() const
 {
-    TypeRegistry::resolve();
-    std::vector<const TypeInfo*> chain;
-    for (const TypeInfo* t = this; t; t = t->base()) {
-        chain.push_back(t);
-    }
+    const std::vector<const TypeInfo*>& chain = lineage();
     std::vector<const FieldInfo*> out;
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         for (const FieldInfo& f : (*it)->fields_) {
@@ -319,7 +349,10 @@ const MethodInfo* TypeInfo::messageReceiver(std::string_view name, bool withArgu
     if (it == cache.end()) {
         MessageKey key;
         // The most-derived class that declares an instance method of this name decides.
-        for (const TypeInfo* t = this; t && !key.withArgument && !key.without; t = t->base()) {
+        for (const TypeInfo* t : lineage()) {
+            if (key.withArgument || key.without) {
+                break;
+            }
             for (const MethodInfo& m : t->methods_) {
                 if (m.isStatic || m.name != name || m.arity() > 1) {
                     continue;
@@ -342,8 +375,7 @@ const MethodInfo* TypeInfo::messageReceiver(std::string_view name, bool withArgu
 
 const MethodInfo* TypeInfo::method(std::string_view name, int arity) const
 {
-    TypeRegistry::resolve();
-    for (const TypeInfo* t = this; t; t = t->base()) {
+    for (const TypeInfo* t : lineage()) {
         for (const MethodInfo& m : t->methods_) {
             if (m.name == name && (arity < 0 || static_cast<int>(m.arity()) == arity)) {
                 return &m;
@@ -355,8 +387,10 @@ const MethodInfo* TypeInfo::method(std::string_view name, int arity) const
 
 bool TypeInfo::hasAttribute(std::type_index attribute, bool inherited) const
 {
-    TypeRegistry::resolve();
-    for (const TypeInfo* t = this; t; t = inherited ? t->base() : nullptr) {
+    for (const TypeInfo* t : lineage()) {
+        if (t != this && !inherited) {
+            break;
+        }
         if (std::find(t->attributes_.begin(), t->attributes_.end(), attribute) != t->attributes_.end()) {
             return true;
         }

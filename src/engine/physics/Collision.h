@@ -29,10 +29,12 @@ struct Collision {
     Ref<RigidBody> rigidbody;
     /// The collider on this side.
     Ref<Collider> thisCollider;
-    /// Total impulse this side received from the contact over the step, newton-seconds (normal and
-    /// friction parts together). Zero for an exit.
+    /// Total impulse this side received from the other collider over every substep of the step,
+    /// newton-seconds: normal and friction parts of all the pair's points together; an enter adds what
+    /// the solver gave while the two were within the margin before they touched. Zero for an exit.
     Vector3 impulse;
-    /// This side's velocity minus the other's as they met, metres per second.
+    /// This side's velocity minus the other's before the solver first acted on the pair (their
+    /// approach speed for an enter), metres per second.
     Vector3 relativeVelocity;
     /// The contact points of the step's last solver substep, in Bullet's manifold order.
     std::vector<ContactPoint> contacts;

@@ -13,6 +13,16 @@ REGISTER_TYPE(engine::SoftJointLimitSpring);
 REGISTER_TYPE(engine::Joint);
 
 namespace engine {
+namespace {
+
+// The settings live in the joint's plain bases; reflection names them as the joint's own.
+template <class F, class Base>
+constexpr F Joint::*own(F Base::*member)
+{
+    return member;
+}
+
+} // namespace
 
 void JointDrive::reflect(Type<JointDrive>& type)
 {
@@ -33,41 +43,41 @@ void SoftJointLimitSpring::reflect(Type<SoftJointLimitSpring>& type)
 
 void Joint::reflect(Type<Joint>& type)
 {
-    type.field("connectedBody", &Joint::connectedBody)
-        .field("anchor", &Joint::anchor)
-        .field("connectedAnchor", &Joint::connectedAnchor)
-        .field("autoConfigureConnectedAnchor", &Joint::autoConfigureConnectedAnchor)
-        .field("axis", &Joint::axis)
-        .field("secondaryAxis", &Joint::secondaryAxis)
-        .field("xMotion", &Joint::xMotion)
-        .field("yMotion", &Joint::yMotion)
-        .field("zMotion", &Joint::zMotion)
-        .field("angularXMotion", &Joint::angularXMotion)
-        .field("angularYMotion", &Joint::angularYMotion)
-        .field("angularZMotion", &Joint::angularZMotion)
-        .field("linearLimit", &Joint::linearLimit)
-        .field("linearLimitSpring", &Joint::linearLimitSpring)
-        .field("lowAngularXLimit", &Joint::lowAngularXLimit)
-        .field("highAngularXLimit", &Joint::highAngularXLimit)
-        .field("angularXLimitSpring", &Joint::angularXLimitSpring)
-        .field("angularYLimit", &Joint::angularYLimit)
-        .field("angularZLimit", &Joint::angularZLimit)
-        .field("angularYZLimitSpring", &Joint::angularYZLimitSpring)
-        .field("xDrive", &Joint::xDrive)
-        .field("yDrive", &Joint::yDrive)
-        .field("zDrive", &Joint::zDrive)
-        .field("targetPosition", &Joint::targetPosition)
-        .field("targetVelocity", &Joint::targetVelocity)
-        .field("rotationDriveMode", &Joint::rotationDriveMode)
-        .field("angularXDrive", &Joint::angularXDrive)
-        .field("angularYZDrive", &Joint::angularYZDrive)
-        .field("slerpDrive", &Joint::slerpDrive)
-        .field("targetRotation", &Joint::targetRotation)
-        .field("targetAngularVelocity", &Joint::targetAngularVelocity)
-        .field("breakForce", &Joint::breakForce)
-        .field("breakTorque", &Joint::breakTorque)
-        .field("enableCollision", &Joint::enableCollision)
-        .field("solverIterations", &Joint::solverIterations)
+    type.field("connectedBody", own(&Joint::connectedBody))
+        .field("anchor", own(&Joint::anchor))
+        .field("connectedAnchor", own(&Joint::connectedAnchor))
+        .field("autoConfigureConnectedAnchor", own(&Joint::autoConfigureConnectedAnchor))
+        .field("axis", own(&Joint::axis))
+        .field("secondaryAxis", own(&Joint::secondaryAxis))
+        .field("xMotion", own(&Joint::xMotion))
+        .field("yMotion", own(&Joint::yMotion))
+        .field("zMotion", own(&Joint::zMotion))
+        .field("angularXMotion", own(&Joint::angularXMotion))
+        .field("angularYMotion", own(&Joint::angularYMotion))
+        .field("angularZMotion", own(&Joint::angularZMotion))
+        .field("linearLimit", own(&Joint::linearLimit))
+        .field("linearLimitSpring", own(&Joint::linearLimitSpring))
+        .field("lowAngularXLimit", own(&Joint::lowAngularXLimit))
+        .field("highAngularXLimit", own(&Joint::highAngularXLimit))
+        .field("angularXLimitSpring", own(&Joint::angularXLimitSpring))
+        .field("angularYLimit", own(&Joint::angularYLimit))
+        .field("angularZLimit", own(&Joint::angularZLimit))
+        .field("angularYZLimitSpring", own(&Joint::angularYZLimitSpring))
+        .field("xDrive", own(&Joint::xDrive))
+        .field("yDrive", own(&Joint::yDrive))
+        .field("zDrive", own(&Joint::zDrive))
+        .field("targetPosition", own(&Joint::targetPosition))
+        .field("targetVelocity", own(&Joint::targetVelocity))
+        .field("rotationDriveMode", own(&Joint::rotationDriveMode))
+        .field("angularXDrive", own(&Joint::angularXDrive))
+        .field("angularYZDrive", own(&Joint::angularYZDrive))
+        .field("slerpDrive", own(&Joint::slerpDrive))
+        .field("targetRotation", own(&Joint::targetRotation))
+        .field("targetAngularVelocity", own(&Joint::targetAngularVelocity))
+        .field("breakForce", own(&Joint::breakForce))
+        .field("breakTorque", own(&Joint::breakTorque))
+        .field("enableCollision", own(&Joint::enableCollision))
+        .field("solverIterations", own(&Joint::solverIterations))
         .property("currentForce", &Joint::currentForce)
         .property("currentTorque", &Joint::currentTorque);
 }
@@ -77,20 +87,20 @@ Joint::Joint() : serial_(physics::nextSerial()) {}
 Joint::~Joint()
 {
     if (world_) {
-        world_->simulation().remove(*this);
+        physics::WorldAccess::of(*world_).remove(*this);
     }
 }
 
 void Joint::onEnable()
 {
     world_ = &PhysicsWorld::current();
-    world_->simulation().add(*this);
+    physics::WorldAccess::of(*world_).add(*this);
 }
 
 void Joint::onDisable()
 {
     if (PhysicsWorld* w = world_) {
-        w->simulation().remove(*this);
+        physics::WorldAccess::of(*w).remove(*this);
         world_ = nullptr;
     }
     currentForce_ = currentTorque_ = Vector3(0.0f);

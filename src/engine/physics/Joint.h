@@ -30,6 +30,8 @@ struct JointDrive {
     float maximumForce = math::kInfinity; ///< Newtons (newton-metres), > 0.
 
     static void reflect(Type<JointDrive>& type);
+
+    friend bool operator==(const JointDrive&, const JointDrive&) = default;
 };
 
 /// A limit of motion: metres for the linear limit, degrees for the angular ones.
@@ -38,6 +40,8 @@ struct SoftJointLimit {
     float bounciness = 0.0f; ///< 0..1: how much of the speed into the limit comes back out.
 
     static void reflect(Type<SoftJointLimit>& type);
+
+    friend bool operator==(const SoftJointLimit&, const SoftJointLimit&) = default;
 };
 
 /// Makes a limit soft: zero spring means a hard stop.
@@ -46,20 +50,13 @@ struct SoftJointLimitSpring {
     float damper = 0.0f;
 
     static void reflect(Type<SoftJointLimitSpring>& type);
+
+    friend bool operator==(const SoftJointLimitSpring&, const SoftJointLimitSpring&) = default;
 };
 
-/// A configurable joint between this object's RigidBody and `connectedBody` (none: the world).
-///
-/// The joint's frame sits at `anchor` with its x axis along `axis` and its y axis along
-/// `secondaryAxis` (made perpendicular); each of the three linear and three angular motions is
-/// locked, limited or free in that frame. The pose of the two bodies when the joint is built (at the
-/// next fixed step after any change of body, anchor or axis) is its rest pose: the targets, limits
-/// and drives are relative to it. Rotation targets and limits use Bullet's x-then-y-then-z angles;
-/// the y angle cannot pass 90 degrees either way.
-///
-/// Fields without a setter are read every fixed step, so they may change at any time.
-class Joint : public Component {
-public:
+/// What a joint's constraint is built from: a change of any of it builds the joint again at the
+/// next fixed step (a new field here takes part by itself).
+struct JointFrame {
     Ref<RigidBody> connectedBody;
     /// Local point of this object (scaled) where the joint holds.
     Vector3 anchor{0.0f};
@@ -70,7 +67,15 @@ public:
     bool autoConfigureConnectedAnchor = true;
     Vector3 axis{1.0f, 0.0f, 0.0f};          ///< Local direction of the joint's x axis.
     Vector3 secondaryAxis{0.0f, 1.0f, 0.0f}; ///< Local direction of the joint's y axis.
+    /// Whether the two joined bodies collide with each other.
+    bool enableCollision = false;
 
+    friend bool operator==(const JointFrame&, const JointFrame&) = default;
+};
+
+/// The limits, drives and targets of a joint, read every fixed step: a change is applied at the
+/// next one and wakes the bodies (a new field here takes part by itself).
+struct JointSettings {
     JointMotion xMotion = JointMotion::Free;
     JointMotion yMotion = JointMotion::Free;
     JointMotion zMotion = JointMotion::Free;
@@ -107,19 +112,34 @@ public:
     Vector3 targetAngularVelocity{0.0f};
 
     /// The joint breaks (and its component is destroyed) when its force or torque over a fixed
-    /// step passes these, newtons and newton-metres.
+    /// step passes these, newtons and newton-metres. It goes the same way when its connected body
+    /// was set and is destroyed or leaves the simulation. Either way its object is sent
+    /// "onJointBreak" with the force it last held, after the step.
     float breakForce = math::kInfinity;
     float breakTorque = math::kInfinity;
-    /// Whether the two joined bodies collide with each other.
-    bool enableCollision = false;
     /// Solver iterations for this joint, > 0; 0 takes the world's.
     int solverIterations = 0;
 
+    friend bool operator==(const JointSettings&, const JointSettings&) = default;
+};
+
+/// A configurable joint between this object's RigidBody and `connectedBody` (none: the world).
+///
+/// The joint's frame sits at `anchor` with its x axis along `axis` and its y axis along
+/// `secondaryAxis` (made perpendicular); each of the three linear and three angular motions is
+/// locked, limited or free in that frame. The pose of the two bodies when the joint is built (at the
+/// next fixed step after any change of body, anchor or axis) is its rest pose: the targets, limits
+/// and drives are relative to it. Rotation targets and limits use Bullet's x-then-y-then-z angles;
+/// the y angle cannot pass 90 degrees either way.
+///
+/// Fields without a setter are read every fixed step, so they may change at any time.
+class Joint : public Component, public JointFrame, public JointSettings {
+public:
     Joint();
     ~Joint() override;
 
-    /// The force the joint put on this body over the last fixed step (its impulse over the step's
-    /// time), newtons, world space.
+    /// The force this joint put on this body (not the connected one) over the last fixed step: its
+    /// impulse summed over the substeps, over the step's time; newtons, world space.
     Vector3 currentForce() const { return currentForce_; }
     /// The same for torque, newton-metres.
     Vector3 currentTorque() const { return currentTorque_; }

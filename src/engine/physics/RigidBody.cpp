@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 REGISTER_ENUM(engine::ForceMode, {"Force", 0}, {"Acceleration", 1}, {"Impulse", 2}, {"VelocityChange", 3});
 REGISTER_FLAGS(engine::RigidbodyConstraints, {"None", 0}, {"FreezePositionX", 2}, {"FreezePositionY", 4},
@@ -25,11 +27,57 @@ using physics::toBt;
 // The body's Bullet twin while it is in a world, else nullptr.
 btRigidBody* twin(PhysicsWorld* world, const RigidBody& body)
 {
-    return world ? world->simulation().bulletBody(body) : nullptr;
+    return world ? physics::WorldAccess::of(*world).bulletBody(body) : nullptr;
 }
 
 /// The lightest a body may be, kilograms: Bullet divides by the mass.
 constexpr float kMinMass = 1e-6f;
+
+std::string text(float v)
+{
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%g", static_cast<double>(v));
+    return buffer;
+}
+
+std::string text(const Vector3& v)
+{
+    return "(" + text(v.x) + ", " + text(v.y) + ", " + text(v.z) + ")";
+}
+
+// A value that would poison the simulation (a NaN spreads to every body it touches) is refused
+// with a log entry naming it; the body keeps what it had.
+bool accepted(const RigidBody* body, const char* what, float v, float low, float high)
+{
+    if (std::isfinite(v) && v >= low && v <= high) {
+        return true;
+    }
+    Log::error(std::string(what) + " must be finite and within " + text(low) + ".." + text(high) + "  " +
+                   what + "=" + text(v),
+               body);
+    return false;
+}
+
+bool accepted(const RigidBody* body, const char* what, const Vector3& v, float limit)
+{
+    if (std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && std::fabs(v.x) <= limit &&
+        std::fabs(v.y) <= limit && std::fabs(v.z) <= limit) {
+        return true;
+    }
+    Log::error(std::string(what) + " must be finite and within " + text(limit) + "  " + what + "=" + text(v),
+               body);
+    return false;
+}
+
+bool accepted(const RigidBody* body, const char* what, const Quaternion& q)
+{
+    float n = q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w;
+    if (std::isfinite(n) && n > 1e-12f) {
+        return true;
+    }
+    Log::error(std::string(what) + " must be a finite, non-zero rotation", body);
+    return false;
+}
 
 // Torque that gives the angular acceleration `alpha` (radians per second squared).
 btVector3 torqueFor(const btRigidBody& o, const btVector3& alpha)
@@ -48,7 +96,7 @@ RigidBody::RigidBody() : serial_(physics::nextSerial()) {}
 RigidBody::~RigidBody()
 {
     if (world_) {
-        world_->simulation().remove(*this);
+        physics::WorldAccess::of(*world_).remove(*this);
     }
 }
 
@@ -64,6 +112,7 @@ void RigidBody::reflect(Type<RigidBody>& type)
         .property("velocity", &RigidBody::velocity, &RigidBody::setVelocity)
         .property("angularVelocity", &RigidBody::angularVelocity, &RigidBody::setAngularVelocity)
         .property("centerOfMass", &RigidBody::centerOfMass, &RigidBody::setCenterOfMass)
+        .copiedBy(&RigidBody::copyCenterOfMass)
         .property("worldCenterOfMass", &RigidBody::worldCenterOfMass)
         .property("sleepThreshold", &RigidBody::sleepThreshold, &RigidBody::setSleepThreshold)
         .property("isSleeping", &RigidBody::isSleeping);
@@ -72,13 +121,13 @@ void RigidBody::reflect(Type<RigidBody>& type)
 void RigidBody::onEnable()
 {
     world_ = &PhysicsWorld::current();
-    world_->simulation().add(*this);
+    physics::WorldAccess::of(*world_).add(*this);
 }
 
 void RigidBody::onDisable()
 {
     if (PhysicsWorld* w = world_) {
-        w->simulation().remove(*this);
+        physics::WorldAccess::of(*w).remove(*this);
         world_ = nullptr;
     }
 }
@@ -86,55 +135,66 @@ void RigidBody::onDisable()
 void RigidBody::setMass(float kilograms)
 {
     if (!(kilograms > 0.0f)) {
-        Log::error("mass must be above 0  mass=" + std::to_string(kilograms), this);
+        Log::error("mass must be above 0  mass=" + text(kilograms), this);
         return;
     }
-    mass_ = std::max(kilograms, kMinMass);
+    if (!accepted(this, "mass", kilograms, 0.0f, kMaxAmount)) {
+        return;
+    }
+    settings_.mass = std::max(kilograms, kMinMass);
+    settingsChanged();
+}
+
+void RigidBody::settingsChanged()
+{
     if (world_) {
-        world_->simulation().massChanged(*this);
+        physics::WorldAccess::of(*world_).settingsChanged(*this);
     }
 }
 
 void RigidBody::setDrag(float perSecond)
 {
-    drag_ = std::max(perSecond, 0.0f);
+    if (!accepted(this, "drag", perSecond, -kMaxAmount, kMaxAmount)) {
+        return;
+    }
+    settings_.drag = std::max(perSecond, 0.0f);
+    settingsChanged();
 }
 
 void RigidBody::setAngularDrag(float perSecond)
 {
-    angularDrag_ = std::max(perSecond, 0.0f);
+    if (!accepted(this, "angularDrag", perSecond, -kMaxAmount, kMaxAmount)) {
+        return;
+    }
+    settings_.angularDrag = std::max(perSecond, 0.0f);
+    settingsChanged();
 }
 
 void RigidBody::setUseGravity(bool on)
 {
-    useGravity_ = on;
-    if (world_) {
-        world_->simulation().bodySettingsChanged(*this);
-    }
+    settings_.useGravity = on;
+    settingsChanged();
 }
 
 void RigidBody::setKinematic(bool on)
 {
-    if (isKinematic_ == on) {
-        return;
-    }
-    isKinematic_ = on;
-    if (world_) {
-        world_->simulation().bodySettingsChanged(*this);
-    }
+    settings_.isKinematic = on;
+    settingsChanged();
 }
 
 void RigidBody::setConstraints(int flags)
 {
-    constraints_ = flags & kFreezeAll;
-    if (world_) {
-        world_->simulation().bodySettingsChanged(*this);
-    }
+    settings_.constraints = flags & kFreezeAll;
+    settingsChanged();
 }
 
 void RigidBody::setMaxAngularVelocity(float radiansPerSecond)
 {
-    maxAngularVelocity_ = std::max(radiansPerSecond, 0.0f);
+    if (!accepted(this, "maxAngularVelocity", radiansPerSecond, -kMaxSpeed, kMaxSpeed)) {
+        return;
+    }
+    settings_.maxAngularVelocity = std::max(radiansPerSecond, 0.0f);
+    settingsChanged();
 }
 
 Vector3 RigidBody::velocity() const
@@ -145,8 +205,11 @@ Vector3 RigidBody::velocity() const
 
 void RigidBody::setVelocity(const Vector3& v)
 {
+    if (!accepted(this, "velocity", v, kMaxSpeed)) {
+        return;
+    }
     velocity_ = v;
-    if (btRigidBody* o = twin(world_, *this); o && !isKinematic_) {
+    if (btRigidBody* o = twin(world_, *this); o && !settings_.isKinematic) {
         o->setLinearVelocity(toBt(v));
         o->activate(true);
     }
@@ -160,8 +223,11 @@ Vector3 RigidBody::angularVelocity() const
 
 void RigidBody::setAngularVelocity(const Vector3& w)
 {
+    if (!accepted(this, "angularVelocity", w, kMaxSpeed)) {
+        return;
+    }
     angularVelocity_ = w;
-    if (btRigidBody* o = twin(world_, *this); o && !isKinematic_) {
+    if (btRigidBody* o = twin(world_, *this); o && !settings_.isKinematic) {
         o->setAngularVelocity(toBt(w));
         o->activate(true);
     }
@@ -170,17 +236,30 @@ void RigidBody::setAngularVelocity(const Vector3& w)
 Vector3 RigidBody::centerOfMass() const
 {
     if (world_) {
-        world_->simulation().entryOf(*this); // brings a pending rebuild in
+        physics::WorldAccess::of(*world_).entryOf(*this); // brings a pending rebuild in
     }
     return centerOfMass_;
 }
 
 void RigidBody::setCenterOfMass(const Vector3& local)
 {
+    if (!accepted(this, "centerOfMass", local, kMaxDistance)) {
+        return;
+    }
     centerOfMass_ = local;
     centerOfMassSet_ = true;
     if (world_) {
-        world_->simulation().massChanged(*this);
+        physics::WorldAccess::of(*world_).massChanged(*this);
+    }
+}
+
+void RigidBody::copyCenterOfMass(const RigidBody& original)
+{
+    // A copy's colliders give it its own centre unless the original's was chosen.
+    if (original.centerOfMassSet_) {
+        setCenterOfMass(original.centerOfMass_);
+    } else {
+        resetCenterOfMass();
     }
 }
 
@@ -188,24 +267,27 @@ void RigidBody::resetCenterOfMass()
 {
     centerOfMassSet_ = false;
     if (world_) {
-        world_->simulation().massChanged(*this);
+        physics::WorldAccess::of(*world_).massChanged(*this);
     }
 }
 
 Vector3 RigidBody::inertiaTensor() const
 {
     if (world_) {
-        world_->simulation().entryOf(*this); // brings a pending rebuild in
+        physics::WorldAccess::of(*world_).entryOf(*this); // brings a pending rebuild in
     }
     return inertia_;
 }
 
 void RigidBody::setInertiaTensor(const Vector3& principal)
 {
+    if (!accepted(this, "inertiaTensor", principal, kMaxAmount)) {
+        return;
+    }
     inertia_ = glm::max(principal, Vector3(0.0f));
     inertiaSet_ = true;
     if (world_) {
-        world_->simulation().massChanged(*this);
+        physics::WorldAccess::of(*world_).massChanged(*this);
     }
 }
 
@@ -213,7 +295,7 @@ void RigidBody::resetInertiaTensor()
 {
     inertiaSet_ = false;
     if (world_) {
-        world_->simulation().massChanged(*this);
+        physics::WorldAccess::of(*world_).massChanged(*this);
     }
 }
 
@@ -225,8 +307,8 @@ Vector3 RigidBody::worldCenterOfMass() const
 
 Vector3 RigidBody::position() const
 {
-    physics::Entry* e = world_ ? world_->simulation().entryOf(*this) : nullptr;
-    if (e && e->object && world_->simulation().inSubstepHook()) {
+    physics::Entry* e = world_ ? physics::WorldAccess::of(*world_).entryOf(*this) : nullptr;
+    if (e && e->object && physics::WorldAccess::of(*world_).inSubstepHook()) {
         // Between substeps the transform still shows the last fixed step; the drives need now.
         return fromBt((e->object->getWorldTransform() * e->ownerToBullet.inverse()).getOrigin());
     }
@@ -238,8 +320,11 @@ Vector3 RigidBody::position() const
 
 void RigidBody::setPosition(const Vector3& p)
 {
+    if (!accepted(this, "position", p, kMaxDistance)) {
+        return;
+    }
     if (world_) {
-        world_->simulation().setBodyPose(*this, &p, nullptr);
+        physics::WorldAccess::of(*world_).setBodyPose(*this, &p, nullptr);
     } else {
         transform().setPosition(p);
     }
@@ -247,8 +332,8 @@ void RigidBody::setPosition(const Vector3& p)
 
 Quaternion RigidBody::rotation() const
 {
-    physics::Entry* e = world_ ? world_->simulation().entryOf(*this) : nullptr;
-    if (e && e->object && world_->simulation().inSubstepHook()) {
+    physics::Entry* e = world_ ? physics::WorldAccess::of(*world_).entryOf(*this) : nullptr;
+    if (e && e->object && physics::WorldAccess::of(*world_).inSubstepHook()) {
         return fromBt((e->object->getWorldTransform() * e->ownerToBullet.inverse()).getRotation());
     }
     if (e && transform().version() == e->seenVersion) {
@@ -259,8 +344,11 @@ Quaternion RigidBody::rotation() const
 
 void RigidBody::setRotation(const Quaternion& q)
 {
+    if (!accepted(this, "rotation", q)) {
+        return;
+    }
     if (world_) {
-        world_->simulation().setBodyPose(*this, nullptr, &q);
+        physics::WorldAccess::of(*world_).setBodyPose(*this, nullptr, &q);
     } else {
         transform().setRotation(q);
     }
@@ -268,8 +356,11 @@ void RigidBody::setRotation(const Quaternion& q)
 
 void RigidBody::movePosition(const Vector3& p)
 {
-    if (world_ && isKinematic_) {
-        world_->simulation().setMoveTarget(*this, &p, nullptr);
+    if (!accepted(this, "position", p, kMaxDistance)) {
+        return;
+    }
+    if (world_ && settings_.isKinematic) {
+        physics::WorldAccess::of(*world_).setMoveTarget(*this, &p, nullptr);
     } else {
         setPosition(p);
     }
@@ -277,8 +368,11 @@ void RigidBody::movePosition(const Vector3& p)
 
 void RigidBody::moveRotation(const Quaternion& q)
 {
-    if (world_ && isKinematic_) {
-        world_->simulation().setMoveTarget(*this, nullptr, &q);
+    if (!accepted(this, "rotation", q)) {
+        return;
+    }
+    if (world_ && settings_.isKinematic) {
+        physics::WorldAccess::of(*world_).setMoveTarget(*this, nullptr, &q);
     } else {
         setRotation(q);
     }
@@ -286,17 +380,20 @@ void RigidBody::moveRotation(const Quaternion& q)
 
 void RigidBody::addForce(const Vector3& force, ForceMode mode)
 {
-    btRigidBody* o = world_ && !isKinematic_ ? world_->simulation().bulletBody(*this) : nullptr;
+    if (!accepted(this, "force", force, kMaxAmount)) {
+        return;
+    }
+    btRigidBody* o = world_ && !settings_.isKinematic ? physics::WorldAccess::of(*world_).bulletBody(*this) : nullptr;
     if (!o) {
         return;
     }
     o->activate(true);
     switch (mode) {
     case ForceMode::Force:
-        world_->simulation().addContinuous(*this, force, Vector3(0.0f));
+        physics::WorldAccess::of(*world_).addContinuous(*this, force, Vector3(0.0f));
         break;
     case ForceMode::Acceleration:
-        world_->simulation().addContinuous(*this, force * mass_, Vector3(0.0f));
+        physics::WorldAccess::of(*world_).addContinuous(*this, force * settings_.mass, Vector3(0.0f));
         break;
     case ForceMode::Impulse:
         o->applyCentralImpulse(toBt(force));
@@ -309,17 +406,20 @@ void RigidBody::addForce(const Vector3& force, ForceMode mode)
 
 void RigidBody::addTorque(const Vector3& torque, ForceMode mode)
 {
-    btRigidBody* o = world_ && !isKinematic_ ? world_->simulation().bulletBody(*this) : nullptr;
+    if (!accepted(this, "torque", torque, kMaxAmount)) {
+        return;
+    }
+    btRigidBody* o = world_ && !settings_.isKinematic ? physics::WorldAccess::of(*world_).bulletBody(*this) : nullptr;
     if (!o) {
         return;
     }
     o->activate(true);
     switch (mode) {
     case ForceMode::Force:
-        world_->simulation().addContinuous(*this, Vector3(0.0f), torque);
+        physics::WorldAccess::of(*world_).addContinuous(*this, Vector3(0.0f), torque);
         break;
     case ForceMode::Acceleration:
-        world_->simulation().addContinuous(*this, Vector3(0.0f), fromBt(torqueFor(*o, toBt(torque))));
+        physics::WorldAccess::of(*world_).addContinuous(*this, Vector3(0.0f), fromBt(torqueFor(*o, toBt(torque))));
         break;
     case ForceMode::Impulse:
         o->applyTorqueImpulse(toBt(torque));
@@ -332,13 +432,16 @@ void RigidBody::addTorque(const Vector3& torque, ForceMode mode)
 
 void RigidBody::addForceAtPosition(const Vector3& force, const Vector3& point, ForceMode mode)
 {
-    btRigidBody* o = world_ && !isKinematic_ ? world_->simulation().bulletBody(*this) : nullptr;
+    if (!accepted(this, "force", force, kMaxAmount) || !accepted(this, "point", point, kMaxDistance)) {
+        return;
+    }
+    btRigidBody* o = world_ && !settings_.isKinematic ? physics::WorldAccess::of(*world_).bulletBody(*this) : nullptr;
     if (!o) {
         return;
     }
     Vector3 arm = point - fromBt(o->getCenterOfMassPosition());
     bool perMass = mode == ForceMode::Acceleration || mode == ForceMode::VelocityChange;
-    Vector3 f = perMass ? force * mass_ : force;
+    Vector3 f = perMass ? force * settings_.mass : force;
     ForceMode asMass = mode == ForceMode::Acceleration     ? ForceMode::Force
                        : mode == ForceMode::VelocityChange ? ForceMode::Impulse
                                                            : mode;
@@ -349,6 +452,12 @@ void RigidBody::addForceAtPosition(const Vector3& force, const Vector3& point, F
 void RigidBody::addExplosionForce(float force, const Vector3& center, float radius, float upwardsModifier,
                                   ForceMode mode)
 {
+    if (!accepted(this, "force", force, -kMaxAmount, kMaxAmount) ||
+        !accepted(this, "center", center, kMaxDistance) ||
+        !accepted(this, "radius", radius, -kMaxDistance, kMaxDistance) ||
+        !accepted(this, "upwardsModifier", upwardsModifier, -kMaxDistance, kMaxDistance)) {
+        return;
+    }
     Vector3 com = worldCenterOfMass();
     float distance = math::distance(com, center);
     if (radius > 0.0f && distance > radius) {
@@ -365,10 +474,11 @@ void RigidBody::addExplosionForce(float force, const Vector3& center, float radi
 
 void RigidBody::setSleepThreshold(float joulesPerKilogram)
 {
-    sleepThreshold_ = std::max(joulesPerKilogram, 0.0f);
-    if (world_) {
-        world_->simulation().bodySettingsChanged(*this);
+    if (!accepted(this, "sleepThreshold", joulesPerKilogram, -kMaxAmount, kMaxAmount)) {
+        return;
     }
+    settings_.sleepThreshold = std::max(joulesPerKilogram, 0.0f);
+    settingsChanged();
 }
 
 bool RigidBody::isSleeping() const
@@ -379,7 +489,7 @@ bool RigidBody::isSleeping() const
 
 void RigidBody::sleep()
 {
-    if (btRigidBody* o = world_ && !isKinematic_ ? world_->simulation().bulletBody(*this) : nullptr) {
+    if (btRigidBody* o = world_ && !settings_.isKinematic ? physics::WorldAccess::of(*world_).bulletBody(*this) : nullptr) {
         o->setLinearVelocity(btVector3(0, 0, 0));
         o->setAngularVelocity(btVector3(0, 0, 0));
         o->setActivationState(ISLAND_SLEEPING);
@@ -388,7 +498,7 @@ void RigidBody::sleep()
 
 void RigidBody::wakeUp()
 {
-    if (btRigidBody* o = world_ && !isKinematic_ ? world_->simulation().bulletBody(*this) : nullptr) {
+    if (btRigidBody* o = world_ && !settings_.isKinematic ? physics::WorldAccess::of(*world_).bulletBody(*this) : nullptr) {
         o->activate(true);
     }
 }
@@ -401,7 +511,7 @@ bool RigidBody::sweepTest(const Vector3& direction, RaycastHit& hit, float maxDi
         return false;
     }
     std::vector<RaycastHit> hits;
-    world_->simulation().sweep(*this, direction, maxDistance, triggers, true, hits);
+    physics::WorldAccess::of(*world_).sweep(*this, direction, maxDistance, triggers, true, hits);
     if (hits.empty()) {
         return false;
     }
@@ -414,7 +524,7 @@ std::vector<RaycastHit> RigidBody::sweepTestAll(const Vector3& direction, float 
 {
     std::vector<RaycastHit> hits;
     if (world_) {
-        world_->simulation().sweep(*this, direction, maxDistance, triggers, false, hits);
+        physics::WorldAccess::of(*world_).sweep(*this, direction, maxDistance, triggers, false, hits);
     }
     return hits;
 }

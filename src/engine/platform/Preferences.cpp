@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <limits>
 #include <map>
 #include <mutex>
@@ -25,7 +26,8 @@ constexpr const char* kIntSection = "ints";
 constexpr const char* kFloatSection = "floats";
 constexpr const char* kStringSection = "strings";
 constexpr const char* kFileName = "prefs.json";
-constexpr int kMaxCorruptCopies = 100;
+// Copies of unusable files kept beside the store; a new one replaces the oldest.
+constexpr int kMaxCorruptCopies = 3;
 
 struct Store {
     std::mutex mutex;
@@ -41,8 +43,10 @@ Store& store()
     return s;
 }
 
-/// The values in a parsed file, or nullopt with the reason in `why`.
-std::optional<Values> parse(const Json& doc, std::string& why)
+/// The values in a parsed file, or nullopt with the reason in `why` when it is no store at all. A
+/// value of the wrong type, or in a section the store does not know, is left out and named in
+/// `dropped`; the rest is kept.
+std::optional<Values> parse(const Json& doc, std::string& why, std::vector<std::string>& dropped)
 {
     if (!doc.is_object()) {
         why = "not a JSON object";
@@ -51,12 +55,12 @@ std::optional<Values> parse(const Json& doc, std::string& why)
     Values values;
     for (const auto& [section, entries] : doc.items()) {
         if (section != kIntSection && section != kFloatSection && section != kStringSection) {
-            why = "unknown section \"" + section + "\"";
-            return std::nullopt;
+            dropped.push_back("unknown section \"" + section + "\"");
+            continue;
         }
         if (!entries.is_object()) {
-            why = "section \"" + section + "\" is not an object";
-            return std::nullopt;
+            dropped.push_back("section \"" + section + "\" is not an object");
+            continue;
         }
         for (const auto& [key, entry] : entries.items()) {
             std::optional<Value> value;
@@ -77,51 +81,101 @@ std::optional<Values> parse(const Json& doc, std::string& why)
                 value = entry.get<std::string>();
             }
             if (!value) {
-                why = "bad value for \"" + key + "\" in \"" + section + "\"";
-                return std::nullopt;
+                dropped.push_back("bad value for \"" + key + "\" in \"" + section + "\"");
+                continue;
             }
             if (!values.emplace(key, std::move(*value)).second) {
-                why = "\"" + key + "\" appears in two sections";
-                return std::nullopt;
+                dropped.push_back("\"" + key + "\" appears in two sections");
             }
         }
     }
     return values;
 }
 
-/// Renames an unreadable file out of the way so its data is kept; false when that failed.
-bool moveAside(const std::string& file, std::string& aside)
+/// Where a copy of an unusable file goes: the first free name, else the oldest copy's.
+std::string asideName(const std::string& file)
 {
+    namespace fs = std::filesystem;
+    std::string oldest;
+    fs::file_time_type oldestTime = fs::file_time_type::max();
     for (int copy = 1; copy <= kMaxCorruptCopies; ++copy) {
-        aside = file + ".corrupt" + (copy == 1 ? "" : "-" + std::to_string(copy));
-        if (!files::exists(aside)) {
-            return std::rename(file.c_str(), aside.c_str()) == 0;
+        std::string name = file + ".corrupt" + (copy == 1 ? "" : "-" + std::to_string(copy));
+        std::error_code ec;
+        fs::file_time_type time = fs::last_write_time(name, ec);
+        if (ec) {
+            return name;
+        }
+        if (time < oldestTime) {
+            oldestTime = time;
+            oldest = name;
         }
     }
-    return false;
+    return oldest;
+}
+
+/// Keeps an unusable file's data out of the way: moved (`move`) or copied; false when that failed.
+bool setAside(const std::string& file, std::string& aside, bool move)
+{
+    aside = asideName(file);
+    std::error_code ec;
+    if (move) {
+        std::filesystem::rename(file, aside, ec);
+    } else {
+        std::filesystem::copy_file(file, aside, std::filesystem::copy_options::overwrite_existing, ec);
+    }
+    if (!ec) {
+        // The copy is now the newest, whatever time the file it came from had.
+        std::filesystem::last_write_time(aside, std::filesystem::file_time_type::clock::now(), ec);
+    }
+    return files::exists(aside) && (!move || !files::exists(file));
+}
+
+/// Leftovers of saves that were cut short (the process killed between writing and renaming).
+void removeStaleTemporaries(const std::string& file)
+{
+    std::string folder = std::filesystem::path(file).parent_path().string();
+    std::string stem = std::filesystem::path(file).filename().string() + ".tmp-";
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        if (entry.path().filename().string().starts_with(stem)) {
+            std::filesystem::remove(entry.path(), ec);
+        }
+    }
 }
 
 void load(Store& s)
 {
+    removeStaleTemporaries(s.file);
     if (!files::exists(s.file)) {
         return;
     }
     std::string why = "cannot read it";
     std::optional<Values> values;
+    std::vector<std::string> dropped;
     if (std::optional<std::vector<uint8_t>> bytes = files::readBytes(s.file)) {
         Json doc = Json::parse(*bytes, nullptr, false);
         if (doc.is_discarded()) {
             why = "not valid JSON";
         } else {
-            values = parse(doc, why);
+            values = parse(doc, why, dropped);
         }
     }
+    std::string aside;
     if (values) {
         s.values = std::move(*values);
+        if (dropped.empty()) {
+            return;
+        }
+        // The next save writes the file without what was dropped: a copy keeps it.
+        bool kept = setAside(s.file, aside, false);
+        for (const std::string& d : dropped) {
+            Log::error("Preferences entry dropped (" + d + ")" + (kept ? "; the file is kept as " + aside : "") +
+                       " path=" + s.file);
+        }
+        s.dirty = true;
         return;
     }
-    std::string aside;
-    if (moveAside(s.file, aside)) {
+    if (setAside(s.file, aside, true)) {
         Log::error("Preferences file is unusable (" + why + "), kept as " + aside +
                    "; starting with none path=" + s.file);
     } else {
@@ -269,6 +323,17 @@ void deleteAll()
         s.values.clear();
         s.dirty = true;
     }
+}
+
+std::optional<Value> find(std::string_view key)
+{
+    Store& s = store();
+    std::lock_guard lock(s.mutex);
+    auto it = s.values.find(key);
+    if (it == s.values.end()) {
+        return std::nullopt;
+    }
+    return it->second;
 }
 
 } // namespace engine::Preferences

@@ -2,6 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/GraphicsApi.h"
+#include "engine/platform/ConsoleWindow.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
 
@@ -22,6 +24,7 @@ constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_IN
 // The share of the desktop's usable area a window may take before it is scaled down.
 constexpr float kMaxDesktopShare = 0.92f;
 constexpr int kGlVersion = 33;
+constexpr int kGlEsVersion = 30;
 
 // The mouse's left button as a finger, among the real fingers' keys.
 constexpr std::pair<int64_t, int64_t> kMouseFinger{INT64_MIN, 0};
@@ -89,6 +92,17 @@ std::string keyName(const SDL_Keysym& key)
 
 } // namespace
 
+// Key names are SDL's, so SDL's own table (which needs no initialisation) decides what one is.
+bool Input::isKeyName(std::string_view name)
+{
+    if (name.empty()) {
+        return false;
+    }
+    std::string text(name);
+    return SDL_GetKeyFromName(text.c_str()) != SDLK_UNKNOWN ||
+           SDL_GetScancodeFromName(text.c_str()) != SDL_SCANCODE_UNKNOWN;
+}
+
 struct SdlPlatform::Impl {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
@@ -98,13 +112,17 @@ struct SdlPlatform::Impl {
     bool minimised = false;
     bool appInBackground = false;
     bool textInput = false;
+    /// The orientation the window was last shaped for.
+    ScreenOrientation shapedFor = ScreenOrientation::AutoRotation;
     FingerIds fingers;
+    std::unique_ptr<ConsoleWindow> console;
     std::map<SDL_JoystickID, std::pair<SDL_GameController*, int>>
         controllers; ///< Instance -> (handle, number).
 
     bool open(const WindowOptions& options);
     void close();
     void updateScreen();
+    void shapeForOrientation();
     Vector2 windowToPixels(float x, float y) const;
     void controllerAdded(int deviceIndex);
     void controllerRemoved(SDL_JoystickID instance);
@@ -122,10 +140,11 @@ bool SdlPlatform::Impl::open(const WindowOptions& options)
     }
     sdlStarted = true;
 
+    const bool es = glDialect() == GlDialect::Es;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, es ? 0 : SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
@@ -153,12 +172,15 @@ bool SdlPlatform::Impl::open(const WindowOptions& options)
     }
     context = SDL_GL_CreateContext(window);
     if (!context) {
-        Log::error(std::string("Cannot make an OpenGL 3.3 core context: ") + SDL_GetError());
+        Log::error(std::string(es ? "Cannot make an OpenGL ES 3.0 context: " : "Cannot make an OpenGL 3.3 core context: ") +
+                   SDL_GetError());
         return false;
     }
     SDL_GL_MakeCurrent(window, context);
-    if (!epoxy_is_desktop_gl() || epoxy_gl_version() < kGlVersion) {
-        Log::error("The OpenGL context is version " + std::to_string(epoxy_gl_version()) + ", below 33");
+    if (es ? (epoxy_is_desktop_gl() || epoxy_gl_version() < kGlEsVersion)
+           : (!epoxy_is_desktop_gl() || epoxy_gl_version() < kGlVersion)) {
+        Log::error("The OpenGL context is version " + std::to_string(epoxy_gl_version()) +
+                   (es ? " (ES), below ES 30" : ", below 33"));
         return false;
     }
     Log::log(std::string("OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
@@ -172,6 +194,7 @@ bool SdlPlatform::Impl::open(const WindowOptions& options)
 
 void SdlPlatform::Impl::close()
 {
+    console.reset(); // ImGui's GL objects go while the context is there
     for (auto& [instance, controller] : controllers) {
         SDL_GameControllerClose(controller.first);
     }
@@ -203,6 +226,26 @@ void SdlPlatform::Impl::updateScreen()
         SDL_GetWindowSize(window, &points, nullptr);
         // The display's dots per inch are in desktop points; the screen counts drawable pixels.
         Screen::setDpi(points > 0 ? dpi * static_cast<float>(width) / static_cast<float>(points) : dpi);
+    }
+}
+
+// A desktop window cannot turn: asked for portrait it stands up, asked for landscape it lies down,
+// keeping its area (a 1280x720 window becomes 720x1280).
+void SdlPlatform::Impl::shapeForOrientation()
+{
+    ScreenOrientation wanted = Screen::requestedOrientation();
+    if (wanted == shapedFor) {
+        return;
+    }
+    shapedFor = wanted;
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    bool turn =
+        (Screen::isPortrait(wanted) && width > height) || (Screen::isLandscape(wanted) && width < height);
+    if (turn && !(SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP))) {
+        SDL_SetWindowSize(window, height, width);
+        updateScreen();
     }
 }
 
@@ -390,6 +433,7 @@ SdlPlatform::SdlPlatform(World& world, const WindowOptions& options)
         return;
     }
     Application::setHeadless(false);
+    impl_->console = std::make_unique<ConsoleWindow>(impl_->window);
     setVsync(options.vsync);
     impl_->updateScreen();
 }
@@ -412,9 +456,12 @@ void SdlPlatform::pollEvents()
             impl_->textInput = Input::textInputActive();
             impl_->textInput ? SDL_StartTextInput() : SDL_StopTextInput();
         }
+        impl_->shapeForOrientation();
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
-            impl_->handle(e);
+            if (!impl_->console->take(e)) {
+                impl_->handle(e);
+            }
         }
         bool background = impl_->appInBackground || impl_->minimised || !impl_->focused;
         if (background && !inBackground()) {
@@ -429,6 +476,7 @@ void SdlPlatform::pollEvents()
 void SdlPlatform::swapBuffers()
 {
     if (impl_->window) {
+        impl_->console->draw();
         SDL_GL_SwapWindow(impl_->window);
     }
 }

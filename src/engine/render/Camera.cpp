@@ -169,8 +169,8 @@ void Camera::runPostRenderHooks()
 {
     // A hook may remove itself: call a snapshot.
     auto hooks = hooks_;
-    for (auto& [id, hook] : hooks) {
-        guarded(this, [&] { hook(*this); });
+    for (auto& entry : hooks) {
+        guarded(this, [&] { entry.second(*this); });
     }
 }
 

@@ -1,12 +1,9 @@
 #include "engine/render/Font.h"
 
 #include "engine/core/Log.h"
-#include "engine/platform/Files.h"
+#include "engine/render/FontFace.h"
 #include "engine/render/Material.h"
 #include "engine/render/Texture2D.h"
-
-#include <ft2build.h>
-#include FT_FREETYPE_H
 
 #include <algorithm>
 
@@ -16,31 +13,9 @@ namespace {
 constexpr int kPixelsPerEm = 48; ///< Atlas resolution; the distance field keeps edges sharp far beyond it.
 constexpr int kAtlasSize = 1024;
 constexpr int kPadding = 1;
-
-FT_Library library()
-{
-    static FT_Library lib = [] {
-        FT_Library l = nullptr;
-        if (FT_Init_FreeType(&l) != 0) {
-            Log::error("Font: FreeType did not start");
-            return static_cast<FT_Library>(nullptr);
-        }
-        return l;
-    }();
-    return lib;
-}
+/// The game's rounded font, else its sister.
+constexpr const char* kDefaultFaces[] = {"Comfortaa-Bold", "Quicksand-Bold"};
 } // namespace
-
-struct Font::Face {
-    FT_Face face = nullptr;
-    std::vector<uint8_t> bytes; ///< FreeType reads the file from here while the face lives.
-    ~Face()
-    {
-        if (face) {
-            FT_Done_Face(face);
-        }
-    }
-};
 
 Font::~Font()
 {
@@ -50,28 +25,18 @@ Font::~Font()
 
 Font* Font::load(const std::string& path)
 {
-    FT_Library lib = library();
-    if (!lib) {
-        return nullptr;
-    }
-    auto bytes = files::readBytes(path);
-    if (!bytes) {
-        Log::error("Font: cannot read path=" + path);
-        return nullptr;
-    }
-    auto face = std::make_unique<Face>();
-    face->bytes = std::move(*bytes);
-    if (FT_New_Memory_Face(lib, face->bytes.data(), static_cast<FT_Long>(face->bytes.size()), 0,
-                           &face->face) != 0 ||
-        FT_Set_Pixel_Sizes(face->face, 0, kPixelsPerEm) != 0) {
-        face->face = nullptr;
-        Log::error("Font: not a font path=" + path);
+    return make(FontFace::named(path));
+}
+
+Font* Font::make(FontFace* face)
+{
+    if (!face) {
         return nullptr;
     }
     auto* font = new Font();
-    font->name = path.substr(path.find_last_of('/') + 1);
-    font->lineHeight_ = static_cast<float>(face->face->size->metrics.height) / 64.0f / kPixelsPerEm;
-    font->face_ = std::move(face);
+    font->name = face->name();
+    font->lineHeight_ = face->lineHeightAt(kPixelsPerEm) / kPixelsPerEm;
+    font->face_ = face;
     auto* atlas = new Texture2D(kAtlasSize, kAtlasSize);
     atlas->name = font->name + " atlas";
     atlas->setWrapMode(TextureWrapMode::Clamp);
@@ -90,15 +55,14 @@ Font* Font::defaultFont()
 {
     static Ref<Font> loaded;
     if (!loaded) {
-        for (const char* path : {"/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf",
-                                 "/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf"}) {
-            if (files::exists(path)) {
-                loaded = load(path);
+        for (const char* name : kDefaultFaces) {
+            if (FontFace* face = FontFace::named(name)) {
+                loaded = make(face);
                 break;
             }
         }
         if (!loaded) {
-            Log::error("Font: neither Comfortaa nor Quicksand is installed");
+            Log::error("Font: neither Comfortaa nor Quicksand is in the game's fonts");
         }
     }
     return loaded.get();
@@ -120,21 +84,18 @@ const Font::Glyph* Font::glyph(uint32_t codePoint)
         return &it->second;
     }
     Texture2D* atlas = atlas_.get();
-    FT_Face face = face_ ? face_->face : nullptr;
-    if (!face || !atlas) {
+    if (!face_ || !atlas) {
         return nullptr;
     }
-    FT_UInt index = FT_Get_Char_Index(face, codePoint);
-    if (index == 0 || FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) != 0) {
+    unsigned index = face_->index(codePoint);
+    FontFace::Bitmap bitmap;
+    if (index == 0 || !face_->render(index, kPixelsPerEm, FontFace::Image::DistanceField, bitmap)) {
         return nullptr;
     }
     Glyph g;
-    g.advance = static_cast<float>(face->glyph->advance.x) / 64.0f / kPixelsPerEm;
-    const FT_Bitmap& bitmap = face->glyph->bitmap;
-    bool drawn = face->glyph->format == FT_GLYPH_FORMAT_BITMAP ||
-                 (face->glyph->outline.n_points > 0 && FT_Render_Glyph(face->glyph, FT_RENDER_MODE_SDF) == 0);
-    int w = drawn ? static_cast<int>(bitmap.width) : 0;
-    int h = drawn ? static_cast<int>(bitmap.rows) : 0;
+    g.advance = bitmap.advance / kPixelsPerEm;
+    int w = bitmap.width;
+    int h = bitmap.height;
     if (w > 0 && h > 0) {
         if (shelfX_ + w + kPadding > kAtlasSize) {
             shelfX_ = kPadding;
@@ -147,7 +108,7 @@ const Font::Glyph* Font::glyph(uint32_t codePoint)
         }
         // Rows come top first; the atlas is stored bottom row first.
         for (int y = 0; y < h; ++y) {
-            const uint8_t* row = bitmap.buffer + static_cast<std::ptrdiff_t>(y) * bitmap.pitch;
+            const uint8_t* row = bitmap.pixels.data() + static_cast<std::ptrdiff_t>(y) * w;
             for (int x = 0; x < w; ++x) {
                 atlas->setPixel32(shelfX_ + x, shelfY_ + (h - 1 - y), Color32(255, 255, 255, row[x]));
             }
@@ -158,8 +119,7 @@ const Font::Glyph* Font::glyph(uint32_t codePoint)
                   static_cast<float>(kAtlasSize);
         g.uvMax = Vector2(static_cast<float>(shelfX_ + w), static_cast<float>(shelfY_ + h)) /
                   static_cast<float>(kAtlasSize);
-        g.offset = Vector2(static_cast<float>(face->glyph->bitmap_left),
-                           static_cast<float>(face->glyph->bitmap_top - h)) /
+        g.offset = Vector2(static_cast<float>(bitmap.left), static_cast<float>(bitmap.top - h)) /
                    em;
         g.size = Vector2(static_cast<float>(w), static_cast<float>(h)) / em;
         shelfX_ += w + kPadding;

@@ -5,12 +5,12 @@
 #include "engine/render/RenderResource.h"
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <unordered_map>
 
 namespace engine {
 
+class FontFace;
 class Material;
 class Texture2D;
 
@@ -28,8 +28,9 @@ public:
 
     ~Font() override;
 
-    /// The font in that file; nullptr, logged, when it cannot be read.
-    static Font* load(const std::string& path);
+    /// A font of the game's fonts by name ("Comfortaa-Bold"), or the font in a file at a path; nullptr,
+    /// logged, when it cannot be read.
+    static Font* load(const std::string& nameOrPath);
     /// The game's rounded font (Comfortaa, else Quicksand); nullptr, logged, when neither is there.
     static Font* defaultFont();
 
@@ -43,9 +44,9 @@ public:
 
 private:
     Font() = default;
-    struct Face;
+    static Font* make(FontFace* face);
 
-    std::unique_ptr<Face> face_;
+    FontFace* face_ = nullptr; ///< Kept for the life of the program.
     std::unordered_map<uint32_t, Glyph> glyphs_;
     Ref<Texture2D> atlas_;
     Ref<Material> material_;

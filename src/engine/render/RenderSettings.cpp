@@ -9,6 +9,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/internal/MaterialProperties.h"
 
 #include <nlohmann/json.hpp>
 
@@ -82,24 +83,22 @@ private:
 };
 
 // A sky in a scene file: {"shader": "sky", "_TopColor": [r, g, b], "_Exponent": 0.6, ...}.
-Material* readMaterial(const nlohmann::json& j)
+Material* readMaterial(const nlohmann::json& j, const Scene& scene)
 {
-    if (!j.is_object()) {
+    std::string shader = "sky";
+    std::string name = "Skybox";
+    if (!j.is_object() || !readMember(j, "shader", shader) || !readMember(j, "name", name)) {
         return nullptr;
     }
-    auto* m = new Material(j.value("shader", std::string("sky")));
-    m->name = j.value("name", std::string("Skybox"));
+    auto* m = new Material(shader);
+    m->name = name;
     for (auto it = j.begin(); it != j.end(); ++it) {
-        const nlohmann::json& v = it.value();
         if (it.key() == "shader" || it.key() == "name") {
             continue;
         }
-        if (v.is_number()) {
-            m->setFloat(it.key(), v.get<float>());
-        } else if (v.is_array() && (v.size() == 3 || v.size() == 4)) {
-            Color c(v[0].get<float>(), v[1].get<float>(), v[2].get<float>(),
-                    v.size() == 4 ? v[3].get<float>() : 1.0f);
-            m->setColor(it.key(), c);
+        if (!materials::readProperty(*m, it.key(), it.value())) {
+            Log::error("renderSettings.skybox." + it.key() + " of scene \"" + scene.name() + "\" cannot be " +
+                       it.value().dump());
         }
     }
     return m;
@@ -116,7 +115,7 @@ void readSection(Scene& scene, const nlohmann::json& section)
     ScenePaths refs(scene);
     for (auto it = section.begin(); it != section.end(); ++it) {
         if (it.key() == "skybox") {
-            if (Material* m = readMaterial(it.value())) {
+            if (Material* m = readMaterial(it.value(), scene)) {
                 settings.skybox = m;
             } else {
                 Log::error("renderSettings.skybox of scene \"" + scene.name() + "\" is not a material");

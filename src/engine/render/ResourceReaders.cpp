@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Material.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/internal/MaterialProperties.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneReader.h"
 
@@ -38,18 +39,15 @@ std::unique_ptr<Instance> readMaterial(std::span<const uint8_t> bytes, const std
     }
     auto material = std::make_unique<Material>((*doc)["shader"].get<std::string>());
     material->name = name;
-    if (auto props = doc->find("properties"); props != doc->end() && props->is_object()) {
-        for (auto it = props->begin(); it != props->end(); ++it) {
-            const nlohmann::json& v = it.value();
-            if (v.is_number()) {
-                material->setFloat(it.key(), v.get<float>());
-            } else if (v.is_array() && (v.size() == 3 || v.size() == 4)) {
-                Color c{v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v.size() == 4 ? v[3].get<float>() : 1.0f};
-                material->setColor(it.key(), c);
-            } else if (v.is_object() && v.contains("resource") && v["resource"].is_string()) {
-                material->setTexture(it.key(), Resources::load<Texture2D>(v["resource"].get<std::string>()));
-            } else {
-                Log::error("material property does not fit  property=" + it.key() + "  path=" + origin);
+    if (auto props = doc->find("properties"); props != doc->end()) {
+        if (!props->is_object()) {
+            Log::error("material properties are no JSON object  path=" + origin);
+        } else {
+            for (auto it = props->begin(); it != props->end(); ++it) {
+                if (!materials::readProperty(*material, it.key(), it.value())) {
+                    Log::error("material property does not fit  property=" + it.key() + "  value=" + it.value().dump() +
+                               "  path=" + origin);
+                }
             }
         }
     }

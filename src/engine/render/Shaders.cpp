@@ -318,9 +318,10 @@ ShaderProperty texture(const char* name)
     return ShaderProperty{name, ShaderPropertyType::Texture, Color::white, 0.0f};
 }
 
+// The version line and precisions come from the GL layer, which knows the dialect.
 std::string header()
 {
-    return std::string("#version 330 core\n") + kFrameBlock;
+    return kFrameBlock;
 }
 
 std::vector<Shader> makeShaders()

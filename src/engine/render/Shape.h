@@ -3,6 +3,7 @@
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/render/Mesh.h"
 
 #include <cstdint>
 #include <typeinfo>

@@ -1,5 +1,6 @@
 #include "engine/scene/AssetBundle.h"
 
+#include "engine/core/Codec.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -20,8 +21,22 @@ using nlohmann::json;
 
 constexpr char kMagic[8] = {'H', 'H', 'B', 'U', 'N', 'D', 'L', 'E'};
 
-std::unique_ptr<AssetBundle> fromIndex(const json& index, const std::string& origin,
-                                       const std::function<std::optional<std::vector<uint8_t>>(const json&)>& data)
+using EntryBytes = std::function<std::optional<std::vector<uint8_t>>(const json&)>;
+
+std::unique_ptr<AssetBundle> readIndex(const json& index, const std::string& origin, const EntryBytes& data);
+
+std::unique_ptr<AssetBundle> fromIndex(const json& index, const std::string& origin, const EntryBytes& data)
+{
+    try {
+        return readIndex(index, origin, data);
+    } catch (const std::exception& e) {
+        // The last guard: a value no check below expected.
+        Log::error("bundle index cannot be read  path=" + origin + "  reason=" + e.what());
+        return nullptr;
+    }
+}
+
+std::unique_ptr<AssetBundle> readIndex(const json& index, const std::string& origin, const EntryBytes& data)
 {
     auto assets = index.find("assets");
     if (!index.is_object() || assets == index.end() || !assets->is_array()) {
@@ -29,7 +44,12 @@ std::unique_ptr<AssetBundle> fromIndex(const json& index, const std::string& ori
         return nullptr;
     }
     auto bundle = std::make_unique<AssetBundle>();
-    bundle->setName(index.value("name", origin));
+    std::string name = origin;
+    if (!readMember(index, "name", name)) {
+        Log::error("bundle name is no text  path=" + origin);
+        return nullptr;
+    }
+    bundle->setName(name);
     for (const json& a : *assets) {
         if (!a.is_object() || !a.contains("name") || !a["name"].is_string() || !a.contains("file") ||
             !a["file"].is_string()) {
@@ -160,7 +180,12 @@ std::vector<uint8_t> AssetBundle::pack(const std::string& folder)
     }
     std::vector<uint8_t> data;
     for (json& a : (*index)["assets"]) {
-        auto bytes = files::readBytes(folder + "/" + a.value("file", std::string()));
+        std::string file;
+        if (!a.is_object() || !readMember(a, "file", file) || file.empty()) {
+            Log::error("bundle entry needs a file  path=" + folder);
+            return {};
+        }
+        auto bytes = files::readBytes(folder + "/" + file);
         if (!bytes) {
             return {};
         }
@@ -234,7 +259,7 @@ struct BundleRequests {
     std::vector<std::weak_ptr<BundleRequest::State>> live;
     explicit BundleRequests(World& world)
     {
-        world.addHook(FramePhase::Update, [this] {
+        world.addHook(FrameSlot::BundleRequests, [this] {
             std::erase_if(live, [](const auto& w) {
                 auto s = w.lock();
                 if (s) {

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <map>
 
 namespace engine {
@@ -39,7 +40,7 @@ std::string& folderOverride()
 struct ResourceCache {
     explicit ResourceCache(World& world)
     {
-        world.addHook(FramePhase::Update, [this] { finishRequests(); });
+        world.addHook(FrameSlot::ResourceRequests, [this] { finishRequests(); });
     }
 
     // What the cache made and deletes when the world ends. Held by handle: a module may free its own
@@ -72,8 +73,8 @@ Object* readTemplate(const std::string& path, const std::string& name)
     if (!doc) {
         return nullptr;
     }
-    auto it = doc->find("object");
-    if (it == doc->end()) {
+    auto it = doc->is_object() ? doc->find("object") : doc->end();
+    if (!doc->is_object() || it == doc->end()) {
         Log::error("object == null  template=" + name + "  path=" + path);
         return nullptr;
     }
@@ -153,7 +154,18 @@ void ResourceCache::finishRequests()
 
 void Resources::registerReader(std::type_index type, std::vector<std::string> endings, Reader reader)
 {
-    readers().push_back(ReaderEntry{type, std::move(endings), std::move(reader)});
+    // The last guard of every reader of outside data: a value no check of the reader expected
+    // logs the file and gives nothing.
+    Reader guarded = [reader = std::move(reader)](std::span<const uint8_t> bytes, const std::string& name,
+                                                  const std::string& origin) -> std::unique_ptr<Instance> {
+        try {
+            return reader(bytes, name, origin);
+        } catch (const std::exception& e) {
+            Log::error("resource cannot be read  path=" + origin + "  reason=" + e.what());
+            return nullptr;
+        }
+    };
+    readers().push_back(ReaderEntry{type, std::move(endings), std::move(guarded)});
 }
 
 const Resources::Reader* Resources::readerFor(const std::string& fileName, std::type_index* type)
@@ -213,7 +225,23 @@ Object* Resources::loadTemplate(std::string_view name)
         Log::error("template == null  name=" + std::string(name) + "  path=" + path);
         return nullptr;
     }
-    return static_cast<Object*>(remember(name, typeid(Object), readTemplate(path, std::string(name))));
+    // A template placing itself, directly or through others, would be read without end.
+    static std::vector<std::string> reading;
+    if (std::find(reading.begin(), reading.end(), name) != reading.end()) {
+        std::string chain;
+        for (const std::string& n : reading) {
+            chain += n + " > ";
+        }
+        Log::error("template places itself  template=" + std::string(name) + "  chain=" + chain +
+                   std::string(name) + "  path=" + path);
+        return nullptr;
+    }
+    reading.emplace_back(name);
+    struct Done {
+        ~Done() { reading.pop_back(); }
+    } done;
+    Object* made = readTemplate(path, std::string(name));
+    return static_cast<Object*>(remember(name, typeid(Object), made));
 }
 
 Instance* Resources::loadAny(std::string_view name)

@@ -8,9 +8,13 @@
 #include "engine/core/Scene.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/platform/Files.h"
+#include "engine/scene/Instantiate.h"
 #include "engine/scene/Resources.h"
 
 #include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <iterator>
 
 namespace engine {
 
@@ -63,6 +67,7 @@ protected:
 struct Builder {
     const std::string& origin;
     std::vector<PendingFields> pending;
+    std::vector<Object*> made; // every root begun, for a build that fails midway
 
     Object* buildObject(const json& doc, Scene& scene, Object* parent, const std::string& where)
     {
@@ -70,16 +75,33 @@ struct Builder {
             Log::error("object is no JSON object  at=" + where + "  file=" + origin);
             return nullptr;
         }
-        std::string name = doc.value("name", std::string("GameObject"));
+        if (doc.contains("template")) {
+            return placeTemplate(doc, scene, parent, where);
+        }
+        std::string name = "GameObject";
+        bool badName = !readMember(doc, "name", name);
         Object* object = parent ? Object::create(name, parent) : Object::create(name, scene);
+        if (where.empty()) {
+            made.push_back(object);
+        }
         std::string here = where.empty() ? name : where + "/" + name;
-        if (auto it = doc.find("active"); it != doc.end() && it->is_boolean()) {
-            object->setActive(it->get<bool>());
+        if (badName) {
+            Log::error("name is no text  value=" + doc["name"].dump() + "  object=" + here + "  file=" + origin);
+        }
+        if (auto it = doc.find("active"); it != doc.end()) {
+            if (it->is_boolean()) {
+                object->setActive(it->get<bool>());
+            } else {
+                Log::error("active is no true or false  value=" + it->dump() + "  object=" + here + "  file=" + origin);
+            }
         }
         if (auto it = doc.find("layer"); it != doc.end()) {
-            if (it->is_number_integer()) {
+            if (it->is_number_integer() && numberFits<int>(*it) && it->get<int>() >= 0 && it->get<int>() <= 31) {
                 object->setLayer(it->get<int>());
-            } else if (it->is_string()) {
+            } else if (!it->is_string()) {
+                Log::error("layer is no layer name or number 0..31  value=" + it->dump() + "  object=" + here +
+                           "  file=" + origin);
+            } else {
                 int layer = layerLookup() ? layerLookup()(it->get<std::string>()) : -1;
                 if (layer < 0) {
                     Log::error("layer == -1  layer=" + it->get<std::string>() + "  object=" + here + "  file=" + origin);
@@ -88,8 +110,12 @@ struct Builder {
                 }
             }
         }
-        if (auto it = doc.find("tag"); it != doc.end() && it->is_string()) {
-            object->setTag(it->get<std::string>());
+        if (auto it = doc.find("tag"); it != doc.end()) {
+            if (it->is_string()) {
+                object->setTag(it->get<std::string>());
+            } else {
+                Log::error("tag is no text  value=" + it->dump() + "  object=" + here + "  file=" + origin);
+            }
         }
         readTransform(doc, *object, here);
         if (auto it = doc.find("components"); it != doc.end()) {
@@ -113,7 +139,108 @@ struct Builder {
         return object;
     }
 
-    void readTransform(const json& doc, Object& object, const std::string& here)
+    // {"template": "NAME", "name", "position", "rotation", "active", "overrides": [...]}: a copy of the
+    // template, named as written, its root placed as written, then the listed fields set as a file sets
+    // them (after the whole file is built, so references reach anything the file holds).
+    Object* placeTemplate(const json& doc, Scene& scene, Object* parent, const std::string& where)
+    {
+        const json& templateName = doc["template"];
+        if (!templateName.is_string()) {
+            Log::error("template is no name  value=" + templateName.dump() + "  at=" + where +
+                       "  file=" + origin);
+            return nullptr;
+        }
+        std::string name = templateName.get<std::string>();
+        for (auto it = doc.begin(); it != doc.end(); ++it) {
+            static const char* const placement[] = {"template", "name",   "position",
+                                                    "rotation", "active", "overrides"};
+            if (std::find(std::begin(placement), std::end(placement), it.key()) == std::end(placement)) {
+                Log::error("not part of a template's placement  key=" + it.key() + "  template=" + name +
+                           "  at=" + where + "  file=" + origin);
+            }
+        }
+        const Object* original = Resources::loadTemplate(name);
+        if (!original) {
+            Log::error("template not placed  template=" + name + "  at=" + where + "  file=" + origin);
+            return nullptr;
+        }
+        std::string objectName = original->name();
+        if (auto it = doc.find("name"); it != doc.end()) {
+            if (it->is_string()) {
+                objectName = it->get<std::string>();
+            } else {
+                Log::error("name is no text  value=" + it->dump() + "  template=" + name +
+                           "  file=" + origin);
+            }
+        }
+        Object* object = detail::copyUnder(*original, parent, scene, objectName);
+        if (!object) {
+            return nullptr;
+        }
+        std::string here = where.empty() ? objectName : where + "/" + objectName;
+        readTransform(doc, *object, here, false);
+        bool active = original->activeSelf();
+        if (auto it = doc.find("active"); it != doc.end()) {
+            if (it->is_boolean()) {
+                active = it->get<bool>();
+            } else {
+                Log::error("active is no true or false  value=" + it->dump() + "  object=" + here +
+                           "  file=" + origin);
+            }
+        }
+        if (auto it = doc.find("overrides"); it != doc.end()) {
+            if (!it->is_array()) {
+                Log::error("overrides is no array  object=" + here + "  file=" + origin);
+            } else {
+                for (const json& o : *it) {
+                    addOverride(o, *object, here);
+                }
+            }
+        }
+        object->setActive(active);
+        return object;
+    }
+
+    // {"path": "child/grandchild", "component": "Class", "fields": {...}}; no path is the copy's root.
+    void addOverride(const json& o, Object& root, const std::string& here)
+    {
+        if (!o.is_object()) {
+            Log::error("override is no JSON object  object=" + here + "  file=" + origin);
+            return;
+        }
+        std::string path;
+        if (auto it = o.find("path"); it != o.end() && !it->is_string()) {
+            Log::error("override path is no text  value=" + it->dump() + "  object=" + here +
+                       "  file=" + origin);
+            return;
+        } else if (it != o.end()) {
+            path = it->get<std::string>();
+        }
+        Object* target = path.empty() ? &root : root.find(path);
+        if (!target) {
+            Log::error("override path not found  path=" + path + "  object=" + here + "  file=" + origin);
+            return;
+        }
+        std::string at = path.empty() ? here : here + "/" + path;
+        auto typeIt = o.find("component");
+        const TypeInfo* type = typeIt != o.end() && typeIt->is_string()
+                                   ? TypeRegistry::find(typeIt->get<std::string>())
+                                   : nullptr;
+        Component* component = type ? target->getComponent(*type) : nullptr;
+        if (!component) {
+            Log::error("override component not found  component=" +
+                       (typeIt != o.end() ? typeIt->dump() : "null") + "  object=" + at + "  file=" + origin);
+            return;
+        }
+        auto fields = o.find("fields");
+        if (fields == o.end() || !fields->is_object()) {
+            Log::error("fields is no JSON object  component=" + at + "  file=" + origin);
+            return;
+        }
+        pending.push_back(PendingFields{component, &*fields, at + " (" + type->name() + ")"});
+    }
+
+    void readTransform(const json& doc, Object& object, const std::string& here, bool withScale = true)
     {
         static NullResolver none;
         Transform& t = object.transform();
@@ -133,9 +260,9 @@ struct Builder {
                 Log::error("rotation is no [x, y, z] in degrees or [x, y, z, w]  object=" + here + "  file=" + origin);
             }
         }
-        if (auto it = doc.find("scale"); it != doc.end()) {
+        if (auto it = doc.find("scale"); withScale && it != doc.end()) {
             Vector3 s;
-            if (it->is_number()) {
+            if (numberFits<float>(*it)) {
                 t.setLocalScale(Vector3(it->get<float>()));
             } else if (Codec<Vector3>::decode(*it, s, none)) {
                 t.setLocalScale(s);
@@ -147,7 +274,12 @@ struct Builder {
 
     void addComponent(const json& c, Object& object, const std::string& here)
     {
-        std::string typeName = c.is_string() ? c.get<std::string>() : (c.is_object() ? c.value("type", std::string()) : "");
+        std::string typeName = c.is_string() ? c.get<std::string>() : "";
+        if (!c.is_string() && !(c.is_object() && readMember(c, "type", typeName))) {
+            Log::error("component is no class name or {\"type\": ...}  value=" + c.dump() + "  object=" + here +
+                       "  file=" + origin);
+            return;
+        }
         const TypeInfo* type = typeName.empty() ? nullptr : TypeRegistry::find(typeName);
         if (!type || !type->canCreate()) {
             Log::error("unknown component type  type=" + typeName + "  object=" + here + "  file=" + origin);
@@ -158,8 +290,13 @@ struct Builder {
             return;
         }
         if (c.is_object()) {
-            if (auto it = c.find("enabled"); it != c.end() && it->is_boolean()) {
-                component->setEnabled(it->get<bool>());
+            if (auto it = c.find("enabled"); it != c.end()) {
+                if (it->is_boolean()) {
+                    component->setEnabled(it->get<bool>());
+                } else {
+                    Log::error("enabled is no true or false  value=" + it->dump() + "  component=" + here + " (" +
+                               type->name() + ")  file=" + origin);
+                }
             }
             if (auto it = c.find("fields"); it != c.end()) {
                 if (it->is_object()) {
@@ -260,15 +397,24 @@ std::vector<Object*> SceneReader::build(const json& objects, Scene& scene, Objec
         Log::error("objects is no array  file=" + origin);
         return roots;
     }
-    Builder builder{origin, {}};
-    for (const json& doc : objects) {
-        if (Object* o = builder.buildObject(doc, scene, parent, "")) {
-            roots.push_back(o);
+    Builder builder{origin, {}, {}};
+    try {
+        for (const json& doc : objects) {
+            if (Object* o = builder.buildObject(doc, scene, parent, "")) {
+                roots.push_back(o);
+            }
         }
+        BuildResolver refs;
+        refs.roots = roots;
+        builder.applyFields(refs);
+    } catch (const std::exception& e) {
+        // A value no check above expected: the file gives nothing rather than half of itself.
+        Log::error("objects cannot be read  file=" + origin + "  reason=" + e.what());
+        for (Object* o : builder.made) {
+            destroyImmediate(o);
+        }
+        roots.clear();
     }
-    BuildResolver refs;
-    refs.roots = roots;
-    builder.applyFields(refs);
     return roots;
 }
 

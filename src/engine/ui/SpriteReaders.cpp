@@ -5,6 +5,7 @@
 //     {"texture": "ui/button", "rect": [0, 0, 96, 96], "pivot": [0.5, 0.5], "pixelsPerUnit": 100,
 //      "border": [40, 48, 40, 40]}
 
+#include "engine/core/Codec.h"
 #include "engine/core/Log.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
@@ -22,7 +23,7 @@ bool floats(const nlohmann::json& j, std::size_t n, float* out)
         return false;
     }
     for (std::size_t i = 0; i < n; ++i) {
-        if (!j[i].is_number()) {
+        if (!numberFits<float>(j[i])) {
             return false;
         }
         out[i] = j[i].get<float>();
@@ -52,7 +53,11 @@ std::unique_ptr<Instance> readSpriteFile(std::span<const uint8_t> bytes, const s
         Log::error("sprite is no JSON object  path=" + origin);
         return nullptr;
     }
-    std::string textureName = doc->value("texture", name);
+    std::string textureName = name;
+    if (!readMember(*doc, "texture", textureName)) {
+        Log::error("texture is no resource name  path=" + origin);
+        return nullptr;
+    }
     Texture2D* texture = uiTexture(textureName);
     if (!texture) {
         Log::error("texture == null  texture=" + textureName + "  path=" + origin);
@@ -71,8 +76,8 @@ std::unique_ptr<Instance> readSpriteFile(std::span<const uint8_t> bytes, const s
     if (auto it = doc->find("border"); it != doc->end() && !floats(*it, 4, border)) {
         Log::error("border is no [left, bottom, right, top]  path=" + origin);
     }
-    if (auto it = doc->find("pixelsPerUnit"); it != doc->end() && it->is_number()) {
-        ppu = it->get<float>();
+    if (!readMember(*doc, "pixelsPerUnit", ppu)) {
+        Log::error("pixelsPerUnit is no number  path=" + origin);
     }
     auto sprite = std::make_unique<Sprite>(texture, Rect{rect[0], rect[1], rect[2], rect[3]},
                                            Vector2(pivot[0], pivot[1]), ppu);

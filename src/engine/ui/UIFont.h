@@ -10,6 +10,8 @@
 
 namespace engine {
 
+class FontFace;
+
 /// A TrueType or OpenType font for UI texts: its metrics for laying text out at any size, and its
 /// glyphs rendered at the exact pixel size they are shown at, into the shared UI atlas.
 /// Fonts are loaded once and kept for the life of the program. Main thread only.
@@ -20,7 +22,8 @@ public:
     UIFont& operator=(const UIFont&) = delete;
 
     /// A font by name: empty for the game's rounded font; "Quicksand-Bold", "Comfortaa-Regular" and
-    /// the like for the installed faces of those families; else a path to a font file. nullptr,
+    /// the like for the game's fonts of those families (shipped in its data); else a path to a font
+    /// file. nullptr,
     /// logged once, when there is no such font.
     static UIFont* named(std::string_view name);
     static UIFont* defaultFont() { return named({}); }
@@ -43,12 +46,11 @@ public:
     const UIAtlas::Glyph* glyph(char32_t codePoint, int pixelSize) const;
 
 private:
-    struct Face;
-    UIFont(std::string name, std::unique_ptr<Face> face);
+    UIFont(std::string name, FontFace* face);
     unsigned index(char32_t codePoint) const;
 
     std::string name_;
-    std::unique_ptr<Face> face_;
+    FontFace* face_; ///< Kept for the life of the program.
     uint16_t id_ = 0;
     float unitsPerEm_ = 1000.0f;
     float ascender_ = 0.0f;
@@ -56,7 +58,6 @@ private:
     float lineHeight_ = 0.0f;
     mutable std::unordered_map<char32_t, unsigned> indices_;
     mutable std::unordered_map<unsigned, float> advances_;
-    mutable int sizeSet_ = 0;
 };
 
 } // namespace engine

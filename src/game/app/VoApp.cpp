@@ -1,5 +1,8 @@
 #include "game/app/VoApp.h"
 
+#include "character/actor/GameLinks.h"
+#include "character/actor/VoActor.h"
+#include "character/camera/ThirdCamera2.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -7,12 +10,16 @@
 #include "engine/core/Time.h"
 #include "engine/core/Type.h"
 #include "engine/platform/Preferences.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/scene/SceneManager.h"
 #include "foundation/core/QuelGame.h"
 #include "foundation/helpers/AudioSourceEx.h"
 #include "foundation/helpers/EntityEx.h"
 #include "game/app/SceneChecker.h"
 #include "game/app/VoSceneRoot.h"
+#include "game/screens/Screens.h"
+#include "game/screens/VoMainPanel.h"
+#include "ui/panels/MiniLoading.h"
 
 REGISTER_TYPE(VoApp);
 
@@ -22,6 +29,11 @@ constexpr float kUnloadWait = 1.5f;       ///< Seconds between the cause of an u
 constexpr float kAfterUnloadWait = 0.5f;
 constexpr float kCloudStep = 0.1f;        ///< Seconds between two puffs of cloud.
 constexpr float kMusicFade = 0.5f;
+constexpr float kCloudFadeIn = 0.5f;
+constexpr float kCloudFadeOut = 5.0f;
+constexpr int kCloudPuff = 2;             ///< Particles a puff.
+/// Where the climber waits when a level was opened beside the boot scene for editing.
+const engine::Vector3 kBesideLevelStart(0.0f, -5.0f, 0.0f);
 } // namespace
 
 /// Holds the application object's one level transition for as long as it lives, so a routine that
@@ -43,8 +55,8 @@ private:
 
 void VoApp::reflect(engine::Type<VoApp>& type)
 {
-    type.base<Quel::Singleton<VoApp>>()
-        .field("testMode", &VoApp::testMode)
+    type.field("testMode", &VoApp::testMode)
+        .field("mainActor", &VoApp::mainActor)
         .field("cloudTime", &VoApp::cloudTime)
         .field("curSceneIndex", &VoApp::curSceneIndex)
         .field("tutorialSceneIndex", &VoApp::tutorialSceneIndex)
@@ -72,12 +84,23 @@ void VoApp::reflect(engine::Type<VoApp>& type)
         .method("onBeginGame", &VoApp::onBeginGame)
         .method("onEndGame", &VoApp::onEndGame)
         .method("scoreTest", &VoApp::scoreTest)
-        .method("timeTest", &VoApp::timeTest);
+        .method("timeTest", &VoApp::timeTest)
+        .method("setTimeWithoutRefresh", &VoApp::setTimeWithoutRefresh);
 }
 
 void VoApp::awake()
 {
     Singleton::awake();
+    mainActor = Quel::EntityEx::find<VoActor>(&transform(), "mainActor/actor");
+    if (!mainActor) {
+        engine::Log::error("mainActor == null", this);
+    } else {
+        mainActor->initThirdCamera();
+    }
+    Character::GameLinks::mainActor = [] {
+        VoApp* app = VoApp::singleton();
+        return app ? app->mainActor.get() : nullptr;
+    };
     if (!backgroundMusic) {
         backgroundMusic = Quel::EntityEx::find<engine::AudioSource>(&transform(), "scene_backgroundMusic");
     }
@@ -87,6 +110,9 @@ void VoApp::awake()
 
 void VoApp::start()
 {
+    if (engine::SceneManager::sceneCount() == 2 && mainActor) {
+        mainActor->teleport(kBesideLevelStart);
+    }
     playCloud(1.0f);
 }
 
@@ -96,6 +122,9 @@ void VoApp::setScore(int value)
         return;
     }
     _score = value;
+    if (VoMainPanel* hud = VoMainPanel::singleton()) {
+        hud->score_updateUI();
+    }
 }
 
 void VoApp::setTime(float value)
@@ -104,6 +133,16 @@ void VoApp::setTime(float value)
         return;
     }
     _time = value;
+    if (VoMainPanel* hud = VoMainPanel::singleton()) {
+        hud->time_updateUI();
+    }
+}
+
+void VoApp::setTimeWithoutRefresh(float value)
+{
+    if (phase_ != Phase::Ending) {
+        _time = value;
+    }
 }
 
 bool VoApp::canPause() const
@@ -128,16 +167,31 @@ void VoApp::playCloud(float time)
     startRoutine(playCloudE());
 }
 
-// Counts down only while a level root exists, so the cloud never runs out while no level is in.
+// Counts down only while a level root exists, so the cloud never runs out while no level is in. The
+// wind's fades are one a source, so a cloud asked for while the last one's wind still fades out takes
+// the sound over instead of being silenced when that fade ends.
 engine::Routine VoApp::playCloudE()
 {
+    engine::Object* rig = ThirdCamera2::singletonEnt();
+    engine::Object* cloud = rig ? rig->find("cloud") : nullptr;
+    engine::Ref<engine::ParticleSystem> fx = cloud ? cloud->getComponent<engine::ParticleSystem>() : nullptr;
+    engine::Ref<engine::AudioSource> wind = cloud ? cloud->getComponent<engine::AudioSource>() : nullptr;
+    if (wind) {
+        startRoutine(Quel::AudioSourceEx::fadeIn(wind.get(), kCloudFadeIn));
+    }
     while (cloudTime > 0.0f) {
+        if (fx) {
+            fx->emit(kCloudPuff);
+        }
         co_await engine::seconds(kCloudStep);
         if (VoSceneRoot::singleton()) {
             cloudTime -= kCloudStep;
         }
     }
     cloudTime = 0.0f;
+    if (wind) {
+        co_await Quel::AudioSourceEx::fadeOut(wind.get(), kCloudFadeOut);
+    }
 }
 
 // --- levels ---
@@ -200,10 +254,15 @@ engine::Routine VoApp::loadLevelE(float wait)
         engine::Log::error("QuelGame.singleton == null", this);
         co_return;
     }
-    if (wait > 0.0f) {
-        co_await engine::seconds(wait);
+    if (wait <= 0.0f) {
+        co_await game->loadSceneE(curSceneIndex, {});
+        co_return;
     }
-    co_await game->loadSceneE(curSceneIndex, {});
+    // The overlay's token goes with this routine's frame, also when the routine is stopped.
+    Quel::UI::MiniLoading::Using busy({}, true);
+    co_await engine::seconds(wait);
+    co_await game->loadSceneE(curSceneIndex, [&busy](float progress) { busy.setProgress(progress); });
+    busy.Dispose();
 }
 
 engine::Routine VoApp::unloadSceneE(bool _endGame)
@@ -310,6 +369,12 @@ engine::Routine VoApp::beginGame()
                 co_await engine::until([this] { return !transitioning_; });
             }
             co_await unloadSceneE(true);
+            if (VoMainPanel* hud = VoMainPanel::singleton()) {
+                co_await hud->Out();
+            }
+            if (Quel::UI::UIPanel* over = gameScreen("VoGameoverPanel")) {
+                co_await over->In();
+            }
             co_return;
         }
         co_await engine::nextFrame();

@@ -10,6 +10,8 @@ template <class T>
 class Type;
 } // namespace engine
 
+class VoActor;
+
 /// The game's application object, on the boot scene: it chooses the level, loads and unloads it
 /// through `QuelGame`, runs the game (score, countdown, game over), keeps the cloud over the view
 /// while no level is in, and stores the level that play resumes from ("saveSceneIndex").
@@ -24,6 +26,7 @@ public:
     static constexpr const char* kSaveSceneKey = "saveSceneIndex";
 
     bool testMode = false;          ///< The in-game display's test buttons work.
+    Ref<VoActor> mainActor;         ///< The player's actor, at "mainActor/actor".
     float cloudTime = 0.0f;         ///< Seconds of cloud still to show.
     int curSceneIndex = -1;         ///< Build index of the current level; -1 before the first play.
     int tutorialSceneIndex = 2;
@@ -34,11 +37,13 @@ public:
     Ref<engine::AudioSource> backgroundMusic; ///< "scene_backgroundMusic", found at creation.
 
     int score() const { return _score; }
-    /// Ignored once the game is ending: the final score stands.
+    /// Ignored once the game is ending: the final score stands. The in-game display shows it.
     void setScore(int value);
     float time() const { return _time; }
-    /// Ignored once the game is ending.
+    /// Ignored once the game is ending; the in-game display shows it.
     void setTime(float value);
+    /// The same without the display's refresh and pop (the display's own routine picks it up).
+    void setTimeWithoutRefresh(float value);
     bool gaming() const { return phase_ != Phase::Idle; }
     Phase phase() const { return phase_; }
     /// A level load or unload is under way.

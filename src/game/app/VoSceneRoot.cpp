@@ -1,5 +1,7 @@
 #include "game/app/VoSceneRoot.h"
 
+#include "character/actor/GameLinks.h"
+#include "character/actor/VoActor.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Type.h"
@@ -8,6 +10,8 @@
 #include "engine/scene/SceneManager.h"
 #include "foundation/easing/TimeEquation.h"
 #include "game/app/VoApp.h"
+#include "game/level/VoRBBehaviour.h"
+#include "game/level/VoSpotLight.h"
 
 REGISTER_TYPE(VoSceneRoot);
 
@@ -21,8 +25,7 @@ constexpr const char* kGroundColor = "_GroundColor";
 
 void VoSceneRoot::reflect(engine::Type<VoSceneRoot>& type)
 {
-    type.base<Quel::Singleton<VoSceneRoot>>()
-        .field("tutorial", &VoSceneRoot::tutorial)
+    type.field("tutorial", &VoSceneRoot::tutorial)
         .field("stIndex", &VoSceneRoot::stIndex)
         .property("spawningPoint", &VoSceneRoot::spawningPoint)
         .property("respawningBottom", &VoSceneRoot::respawningBottom)
@@ -33,12 +36,17 @@ void VoSceneRoot::reflect(engine::Type<VoSceneRoot>& type)
 void VoSceneRoot::awake()
 {
     Singleton::awake();
+    Character::GameLinks::spawningPoint = [] {
+        VoSceneRoot* root = VoSceneRoot::singleton();
+        return root ? std::optional<engine::Vector3>(root->spawningPoint()) : std::nullopt;
+    };
     if (engine::Object* camera = object().find("Main Camera")) {
         camera->setActive(false);
     }
     if (engine::Object* sun = object().find("Directional Light")) {
         sun->setActive(false);
     }
+    VoRBBehaviour::awake(&transform());
 }
 
 void VoSceneRoot::start()
@@ -89,7 +97,10 @@ engine::Transform* VoSceneRoot::spawning_test_PointT()
     return &group->child(static_cast<std::size_t>(stIndex++))->transform();
 }
 
-void VoSceneRoot::resetSceneJoints() {}
+void VoSceneRoot::resetSceneJoints()
+{
+    startRoutine(VoRBBehaviour::resetJointsE(&transform()));
+}
 
 void VoSceneRoot::initSkyBox()
 {
@@ -112,6 +123,10 @@ engine::Routine VoSceneRoot::startE()
         co_return;
     }
     startRoutine(respawningE());
+    // The key light runs the blend itself, so a light zone's later blend replaces it.
+    if (VoSpotLight* spot = VoSpotLight::singleton()) {
+        startRoutine(spot->playDirectionBySceneLight());
+    }
 
     // The look in force until now is the previous level's, kept on the boot scene.
     engine::Scene* boot = engine::SceneManager::sceneAt(0);
@@ -132,16 +147,34 @@ engine::Routine VoSceneRoot::startE()
         }
         co_await engine::nextFrame();
     }
+    co_await VoRBBehaviour::startResetE(&transform());
 }
 
+// The climber is dropped in under the cloud, then tested once a second for a fall out of the level.
 engine::Routine VoSceneRoot::respawningE()
 {
-    if (!VoApp::singleton()) {
+    VoApp* app = VoApp::singleton();
+    if (!app) {
         co_return;
     }
-    VoApp::singleton()->playCloud(1.0f);
+    if (app->mainActor) {
+        app->mainActor->teleport(spawningPoint());
+    }
+    app->playCloud(1.0f);
     co_await engine::seconds(kFirstDropWait);
     for (;;) {
-        co_await engine::seconds(kFallWatchStep);
+        app = VoApp::singleton();
+        VoActor* actor = app ? app->mainActor.get() : nullptr;
+        if (actor && actor->transform().position().y < respawningBottom()) {
+            app->playCloud(1.0f);
+            co_await engine::seconds(kRespawnWait);
+            if (VoActor* still = app->mainActor.get()) {
+                still->teleport(spawningPoint());
+            }
+            resetSceneJoints();
+            co_await engine::seconds(kFallWatchStep);
+        } else {
+            co_await engine::seconds(kFallWatchStep);
+        }
     }
 }

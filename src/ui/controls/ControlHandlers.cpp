@@ -240,6 +240,14 @@ void SliderHandler::awake()
     }
 }
 
+void SliderHandler::onDestroy()
+{
+    HandlerBase::onDestroy();
+    if (auto* slider = getComponent<engine::Slider>()) {
+        unlisten(slider->onValueChanged, textListener_);
+    }
+}
+
 std::string SliderHandler::formatted(float v) const
 {
     std::string out = format;
@@ -459,6 +467,11 @@ void StateButtonHandler::setStateIgnoreMessage(int value)
 
 void StateButtonHandler::setState(int value)
 {
+    // Scene data writes it before the pictures are collected; creation shows it.
+    if (!isAwake()) {
+        _state = value;
+        return;
+    }
     if (value == _state) {
         return;
     }

@@ -126,12 +126,14 @@ void FloatingJoystick::reflect(engine::Type<FloatingJoystick>& type)
     type.base<Joystick>()
         .field("joystickCenter", &FloatingJoystick::joystickCenter)
         .field("defaultPos", &FloatingJoystick::defaultPos)
-        .field("canvas", &FloatingJoystick::canvas);
+        .field("canvas", &FloatingJoystick::canvas)
+        .field("canvasRT", &FloatingJoystick::canvasRT);
 }
 
 void FloatingJoystick::start()
 {
     canvas = object().getComponentInParent<engine::Canvas>();
+    canvasRT = canvas ? &canvas->rectTransform() : nullptr;
     if (background) {
         defaultPos = background->anchoredPosition();
     }

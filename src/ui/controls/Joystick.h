@@ -86,6 +86,7 @@ public:
     engine::Vector2 joystickCenter{0.0f}; ///< Pad centre of the current press, in `toPosition` units.
     engine::Vector2 defaultPos{0.0f};     ///< The pad's resting anchored position, taken at start.
     Ref<engine::Canvas> canvas;
+    Ref<engine::RectTransform> canvasRT;
 
     /// Screen pixels to the pad's anchored-position space; none off the canvas.
     std::optional<engine::Vector2> toPosition(engine::Vector2 screenPos) const;

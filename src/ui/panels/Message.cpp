@@ -46,7 +46,7 @@ void Message::reflect(engine::Type<Message>& type)
 {
     type.property("shown", &Message::shown)
         .method("onPrepareAwake", &Message::onPrepareAwake)
-        .method("show", &Message::show);
+        .method("show", static_cast<void (Message::*)(const std::string&)>(&Message::show));
 }
 
 engine::CanvasGroup* Message::group()
@@ -92,9 +92,13 @@ void Message::showMsgs(float showTime, std::initializer_list<std::string> msgs)
 
 engine::Routine Message::fadeTo(float target)
 {
-    engine::CanvasGroup* g = group();
+    // Runs on the UI manager: the toast may be destroyed meanwhile.
+    engine::Ref<engine::CanvasGroup> g(group());
     const float from = g->alpha();
     for (float v : TimeEquation().outCubic().playRealtime(fadeTime)) {
+        if (!g) {
+            co_return;
+        }
         g->setAlpha(from + (target - from) * v);
         co_await engine::nextFrame();
     }

@@ -26,7 +26,9 @@ public:
 
     /// Shows `msg` for `showTime` seconds of game time (a routine on the UI manager). With
     /// `showTime` 0 or less it stays until something hides its object.
-    void show(const std::string& msg, float showTime = defaultShowTime);
+    void show(const std::string& msg, float showTime);
+    /// For 1.5 s; the form that scene data binds to a button.
+    void show(const std::string& msg) { show(msg, defaultShowTime); }
     void showAndLog(const std::string& msg, const engine::Instance* context, float showTime = defaultShowTime);
     void showMsgs(std::initializer_list<std::string> msgs);
     void showMsgs(float showTime, std::initializer_list<std::string> msgs);

@@ -61,7 +61,8 @@ engine::Routine runFader(bool in, engine::Ref<UIPanel> panel)
         engine::Log::error("fader == null", UIManager::singleton());
         co_return;
     }
-    co_await (in ? f->In(panel) : f->Out(panel));
+    engine::Routine transition = in ? f->In(panel) : f->Out(panel);
+    co_await std::move(transition);
 }
 
 } // namespace
@@ -149,7 +150,7 @@ void UIManager::awake()
             child->sendMessage("onPrepareAwake");
         }
     }
-    vCurPanels.clear();
+    // Not cleared: a panel created before the manager (and registered it) may have a slot already.
     vCurPanels.reserve(kInitialChannels);
     engine::Camera* camera = GUICamera();
     for (engine::Object* child : object().children()) {

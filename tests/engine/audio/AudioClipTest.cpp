@@ -173,6 +173,32 @@ TEST(AudioClip, OggVorbisDecodesToItsTone)
     EXPECT_NEAR(peak, 0.5f, 0.05f) << "made at -6 dBFS";
 }
 
+TEST(AudioClip, ADamagedOggGivesNoClipOrAShorterOne)
+{
+    auto whole = files::readBytes(HANDHOLD_TEST_DATA "/tone441.ogg");
+    ASSERT_TRUE(whole);
+    auto full = AudioClip::fromBytes(*whole, "whole");
+    ASSERT_NE(full, nullptr);
+    std::vector<std::vector<uint8_t>> damaged;
+    for (std::size_t cut : {std::size_t{28}, std::size_t{58}, std::size_t{166}, whole->size() / 2, whole->size() - 1}) {
+        damaged.emplace_back(whole->begin(), whole->begin() + static_cast<std::ptrdiff_t>(cut));
+    }
+    // Bytes of the headers and of the first audio page turned over.
+    for (std::size_t at = 30; at < std::min<std::size_t>(whole->size(), 4000); at += 97) {
+        damaged.push_back(*whole);
+        damaged.back()[at] ^= 0xA5;
+    }
+    for (std::size_t i = 0; i < damaged.size(); ++i) {
+        LogCapture log;
+        auto clip = AudioClip::fromBytes(damaged[i], "damaged");
+        if (clip) {
+            EXPECT_LE(clip->samples(), full->samples() + 4096) << "case " << i;
+        } else {
+            EXPECT_EQ(log.count(LogLevel::Error, "Cannot read the sound damaged: "), 1) << "case " << i;
+        }
+    }
+}
+
 TEST(AudioClip, LoadingAMissingFileIsLogged)
 {
     TempFolder dir;

@@ -4,8 +4,23 @@
 #include "engine/physics/FixedJoint.h"
 #include "engine/physics/HingeJoint.h"
 #include "engine/physics/Joint.h"
+#include "engine/core/Type.h"
 
 using namespace engine;
+
+namespace {
+
+// Writes down the break notices its object gets.
+class BreakListener : public Script {
+public:
+    std::vector<float> forces;
+    void onJointBreak(float force) { forces.push_back(force); }
+    static void reflect(Type<BreakListener>& type) { type.method("onJointBreak", &BreakListener::onJointBreak); }
+};
+
+} // namespace
+
+REGISTER_TYPE(BreakListener);
 
 namespace {
 
@@ -41,6 +56,72 @@ TEST_F(JointTest, BreakForceBreaksTheJointAndRemovesIt)
     EXPECT_EQ(joint, nullptr);
     step(10);
     EXPECT_LT(o->transform().position().y, 4.9f);
+}
+
+TEST_F(JointTest, BreakIsToldToTheJointsObjectWithTheForce)
+{
+    Object* o = box("weight", {0.0f, 5.0f, 0.0f}, Vector3(1.0f), 2.0f);
+    auto* listener = o->addComponent<BreakListener>();
+    hang(o)->breakForce = 10.0f;
+    step(3);
+    ASSERT_EQ(listener->forces.size(), 1u);
+    EXPECT_GT(listener->forces[0], 10.0f);
+}
+
+// A weight hanging under a held holder; the holder then goes, one way or another.
+TEST_F(JointTest, JointWhoseConnectedBodyGoesBreaksAndIsNeverRebuilt)
+{
+    enum class Gone { Destroyed, Deactivated, BodyDisabled };
+    for (Gone gone : {Gone::Destroyed, Gone::Deactivated, Gone::BodyDisabled}) {
+        SCOPED_TRACE(static_cast<int>(gone));
+        Object* holder = box("holder", {0.0f, 6.0f, 0.0f}, Vector3(1.0f), 1.0f);
+        holder->getComponent<RigidBody>()->setKinematic(true);
+        Object* weight = box("weight", {0.0f, 5.0f, 0.0f}, Vector3(1.0f), 2.0f);
+        auto* listener = weight->addComponent<BreakListener>();
+        Joint* j = hang(weight);
+        j->connectedBody = holder->getComponent<RigidBody>();
+        Ref<Joint> joint(j);
+        step(10);
+        ASSERT_NE(joint, nullptr);
+        EXPECT_NEAR(weight->transform().position().y, 5.0f, 0.01f);
+        switch (gone) {
+        case Gone::Destroyed:
+            destroyImmediate(holder);
+            break;
+        case Gone::Deactivated:
+            holder->setActive(false);
+            break;
+        case Gone::BodyDisabled:
+            holder->getComponent<RigidBody>()->setEnabled(false);
+            break;
+        }
+        step();
+        EXPECT_EQ(joint, nullptr);
+        EXPECT_EQ(listener->forces.size(), 1u);
+        // It falls freely: no joint to the world at what was the holder's local anchor.
+        step(20);
+        float t = 21.0f * 0.02f;
+        EXPECT_NEAR(weight->transform().position().y, 5.0f - 0.5f * 9.81f * t * t, 0.1f);
+        EXPECT_NEAR(weight->transform().position().x, 0.0f, 1e-3f);
+        destroyImmediate(weight);
+        if (gone != Gone::Destroyed) {
+            destroyImmediate(holder);
+        }
+    }
+}
+
+TEST_F(JointTest, ClearingTheConnectedBodyJoinsToTheWorldInstead)
+{
+    Object* holder = box("holder", {0.0f, 6.0f, 0.0f}, Vector3(1.0f), 1.0f);
+    holder->getComponent<RigidBody>()->setKinematic(true);
+    Object* weight = box("weight", {0.0f, 5.0f, 0.0f}, Vector3(1.0f), 2.0f);
+    Joint* j = hang(weight);
+    j->connectedBody = holder->getComponent<RigidBody>();
+    step(10);
+    j->connectedBody = nullptr;
+    step(50);
+    EXPECT_NE(Ref<Joint>(j), nullptr);
+    EXPECT_NEAR(weight->transform().position().y, 5.0f, 0.01f);
 }
 
 TEST_F(JointTest, StrongEnoughJointDoesNotBreak)

@@ -56,6 +56,43 @@ TEST_F(PhysicsWorldTest, DropFiresOneEnterWithTheImpactImpulse)
     EXPECT_TRUE(near3(d.onGround->first("enter")->contacts[0].normal, {0.0f, -1.0f, 0.0f}, 1e-3f));
 }
 
+// However near the two are when the step begins, the enter reports how fast they came together
+// before anything slowed them, and the impulses add up to the ball's momentum.
+TEST_F(PhysicsWorldTest, EnterReportsTheApproachSpeedBeforeTheSolver)
+{
+    struct Case {
+        float gap;   ///< metres between the ball and the ground at the start
+        float speed; ///< metres per second, downward
+    };
+    for (Case c : {Case{0.011f, 3.0f}, Case{0.015f, 8.0f}, Case{0.02f, 3.0f}, Case{0.05f, 8.0f}, Case{0.1f, 3.0f}}) {
+        SCOPED_TRACE(c.gap);
+        Drop d = dropBall(*this, c.gap);
+        step(); // at rest, within Bullet's margin or near it
+        d.onBall->notices.clear();
+        d.onGround->notices.clear();
+        d.ball->getComponent<RigidBody>()->setVelocity({0.0f, -c.speed, 0.0f});
+        step(10);
+        ASSERT_EQ(d.onBall->count("enter"), 1);
+        const auto* hit = d.onBall->first("enter");
+        // Gravity adds at most a step's worth on the way.
+        EXPECT_LE(hit->relativeVelocity.y, -c.speed);
+        EXPECT_GE(hit->relativeVelocity.y, -c.speed - 9.81f * 0.04f);
+        // A stop that begins in a step's last substep ends in the next: the first stay has the rest.
+        const NoticeRecorder::Notice* after = nullptr;
+        for (const auto& n : d.onBall->notices) {
+            if (n.kind == "stay" && n.frame == hit->frame + 1) {
+                after = &n;
+            }
+        }
+        ASSERT_NE(after, nullptr);
+        EXPECT_GE(hit->impulse.y + after->impulse.y, c.speed * 0.95f);
+        EXPECT_LE(hit->impulse.y + after->impulse.y, c.speed + 9.81f * 0.08f);
+        EXPECT_NEAR(d.onGround->first("enter")->relativeVelocity.y, -hit->relativeVelocity.y, 1e-5f);
+        destroyImmediate(d.ball);
+        destroyImmediate(d.ground);
+    }
+}
+
 TEST_F(PhysicsWorldTest, RestingBodyFiresNoMoreEnters)
 {
     Drop d = dropBall(*this, 0.0f);
@@ -293,6 +330,15 @@ TEST(PhysicsDeterminism, TwoRunsOfTheSameSceneEndBitForBitAlike)
     uint64_t first = runScene();
     uint64_t second = runScene();
     EXPECT_EQ(first, second);
+}
+
+// The same scene's end as this build gives it. A change of the simulation's behaviour changes it: when
+// that is meant, put the new figure here and say so in the commit.
+TEST(PhysicsDeterminism, TheKnownSceneEndsAsItDidBefore)
+{
+    Log::setEcho(false);
+    constexpr uint64_t kKnownEnd = 0x16a08adad881f72dull;
+    EXPECT_EQ(runScene(), kKnownEnd) << std::hex << "0x" << runScene();
 }
 
 TEST_F(PhysicsWorldTest, StatsAndDebugLinesForTheRunner)

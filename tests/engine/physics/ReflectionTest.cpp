@@ -6,6 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+#include <limits>
+
 using namespace engine;
 using nlohmann::json;
 
@@ -73,6 +76,81 @@ TEST_F(ReflectionTest, SceneFilesSetEveryPartByName)
     EXPECT_NEAR(weight->transform().position().y, 5.0f, 0.01f);
     EXPECT_NEAR(read(joint, "currentForce")[1].get<float>(), 9.81f, 0.5f);
     EXPECT_EQ(static_cast<Joint*>(joint)->angularXDrive.positionSpring, 10.0f);
+}
+
+// Values that would poison the simulation are refused wherever they come from, and the body goes on
+// working: by code and by name (a scene file or the runner's set).
+TEST_F(ReflectionTest, NonFiniteOrHugeValuesAreRefusedAndTheBodyStaysUsable)
+{
+    struct Case {
+        const char* field;
+        const char* json;
+        void (*byCode)(RigidBody&);
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    static float sInf = inf;
+    static float sNan = nan;
+    const Case cases[] = {
+        {"velocity", "[1e39, 0, 0]", [](RigidBody& b) { b.setVelocity({sInf, 0.0f, 0.0f}); }},
+        {"velocity", "[1e20, 0, 0]", [](RigidBody& b) { b.setVelocity({0.0f, sNan, 0.0f}); }},
+        {"angularVelocity", "[0, 1e39, 0]", [](RigidBody& b) { b.addTorque({sNan, 0.0f, 0.0f}); }},
+        {"mass", "1e39", [](RigidBody& b) { b.addForce({0.0f, sInf, 0.0f}, ForceMode::Impulse); }},
+        {"drag", "1e39", [](RigidBody& b) { b.setPosition({sNan, 0.0f, 0.0f}); }},
+        {"centerOfMass", "[1e39, 0, 0]", [](RigidBody& b) { b.setRotation(Quaternion(sNan, 0.0f, 0.0f, 0.0f)); }},
+        {"sleepThreshold", "1e39", [](RigidBody& b) { b.addExplosionForce(sInf, Vector3(0.0f), 10.0f); }},
+        {"maxAngularVelocity", "1e39", [](RigidBody& b) { b.setMass(sInf); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        Object* o = Object::create("ball");
+        o->transform().setPosition({0.0f, 10.0f, 0.0f});
+        o->addComponent<SphereCollider>()->radius = 0.5f;
+        auto* body = o->addComponent<RigidBody>();
+        step();
+        logged.clear();
+        NoRefs refs;
+        const FieldInfo* f = body->type()->field(c.field);
+        ASSERT_NE(f, nullptr);
+        // Refused either by the value reader (out of float's range: false) or by the body (a log).
+        const bool decoded = f->set(f->declaringType->fromInstance(body), json::parse(c.json), refs);
+        c.byCode(*body);
+        EXPECT_GE(logged.size() + (decoded ? 0u : 1u), 2u);
+        step(5);
+        EXPECT_TRUE(std::isfinite(body->velocity().y));
+        EXPECT_TRUE(std::isfinite(o->transform().position().y));
+        EXPECT_EQ(body->mass(), 1.0f);
+        // Still a body: it takes a sane velocity and moves by it.
+        body->setVelocity({2.0f, 0.0f, 0.0f});
+        step(10);
+        EXPECT_NEAR(o->transform().position().x, 0.4f, 0.01f);
+        EXPECT_EQ(read(body, "velocity")[0].get<float>(), body->velocity().x);
+        destroyImmediate(o);
+    }
+}
+
+TEST_F(ReflectionTest, JointAndColliderValuesThatAreNotFiniteAreRefused)
+{
+    Object* weight = Object::create("weight");
+    weight->transform().setPosition({0.0f, 5.0f, 0.0f});
+    auto* collider = weight->addComponent<SphereCollider>();
+    collider->radius = 0.5f;
+    weight->addComponent<RigidBody>();
+    auto* joint = weight->addComponent<Joint>();
+    joint->anchor = {0.0f, 1.0f, 0.0f};
+    joint->xMotion = joint->yMotion = joint->zMotion = JointMotion::Locked;
+    step(5);
+    logged.clear();
+    joint->anchor.x = std::numeric_limits<float>::quiet_NaN();
+    joint->slerpDrive.positionSpring = std::numeric_limits<float>::infinity();
+    collider->radius = std::numeric_limits<float>::quiet_NaN();
+    step(50);
+    EXPECT_EQ(logged.size(), 3u);
+    EXPECT_EQ(joint->anchor, Vector3(0.0f, 1.0f, 0.0f)); // put back as it was
+    EXPECT_EQ(joint->slerpDrive.positionSpring, 0.0f);
+    EXPECT_EQ(collider->radius, 0.5f);
+    EXPECT_NEAR(weight->transform().position().y, 5.0f, 0.01f); // still held
+    EXPECT_TRUE(std::isfinite(joint->currentForce().y));
 }
 
 } // namespace

@@ -203,9 +203,10 @@ TEST_F(RigidBodyTest, ColliderMovedUnderABodyBecomesPartOfIt)
     EXPECT_EQ(handle->getComponent<BoxCollider>()->attachedRigidbody(), crate->getComponent<RigidBody>());
     EXPECT_NEAR(handle->transform().position().y, 1.25f, 0.02f); // fell with the crate
     handle->setParent(nullptr);
+    float z = handle->transform().position().z;
     crate->getComponent<RigidBody>()->addForce({0.0f, 0.0f, 5.0f}, ForceMode::VelocityChange);
     step(20);
-    EXPECT_NEAR(handle->transform().position().z, 0.0f, 1e-5f); // static again, left behind
+    EXPECT_NEAR(handle->transform().position().z, z, 1e-5f); // static again, left behind
 }
 
 TEST_F(RigidBodyTest, SettingVelocityWakesASleepingBody)

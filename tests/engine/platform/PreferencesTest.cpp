@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <csignal>
 #include <limits>
@@ -175,11 +177,6 @@ TEST(Preferences, AnUnusableFileIsMovedAsideAndTheStoreStartsEmpty)
         {"not JSON", "{\"ints\": {\"level\": 3"},
         {"empty file", ""},
         {"not an object", "[1, 2, 3]"},
-        {"unknown section", "{\"bools\": {\"level\": true}}"},
-        {"text in the ints", "{\"ints\": {\"level\": \"3\"}}"},
-        {"int beyond 32 bits", "{\"ints\": {\"level\": 4294967296}}"},
-        {"float beyond 32 bits", "{\"floats\": {\"level\": 1e300}}"},
-        {"a key in two sections", "{\"ints\": {\"level\": 1}, \"strings\": {\"level\": \"1\"}}"},
         {"invalid UTF-8", "{\"strings\": {\"level\": \"\xFF\"}}"},
     };
     for (const Case& c : cases) {
@@ -199,6 +196,79 @@ TEST(Preferences, AnUnusableFileIsMovedAsideAndTheStoreStartsEmpty)
         Preferences::open(dir.path());
         EXPECT_EQ(Preferences::getInt("level"), 5);
     }
+}
+
+TEST(Preferences, ABadEntryIsDroppedWithALogAndTheRestKept)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool levelKept; ///< the same key stays from an earlier, good section
+    };
+    const Case cases[] = {
+        {"a fraction in the ints", R"({"ints": {"keep": 7, "level": 1.5}})", false},
+        {"text in the ints", R"({"ints": {"keep": 7, "level": "3"}})", false},
+        {"int beyond 32 bits", R"({"ints": {"keep": 7, "level": 4294967296}})", false},
+        {"float beyond 32 bits", R"({"ints": {"keep": 7}, "floats": {"level": 1e300}})", false},
+        {"unknown section", R"({"ints": {"keep": 7}, "bools": {"level": true}})", false},
+        {"a section that is no object", R"({"ints": {"keep": 7}, "strings": ["level"]})", false},
+        {"a key in two sections", R"({"ints": {"keep": 7, "level": 1}, "strings": {"level": "1"}})", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        const std::string file = dir / "prefs.json";
+        ASSERT_TRUE(files::writeTextAtomic(file, c.bytes));
+        LogCapture log;
+        Preferences::open(dir.path());
+        EXPECT_EQ(log.count(LogLevel::Error, "Preferences entry dropped"), 1);
+        EXPECT_EQ(log.count(LogLevel::Error, "path=" + file), 1);
+        EXPECT_EQ(Preferences::getInt("keep"), 7);
+        EXPECT_EQ(Preferences::hasKey("level"), c.levelKept);
+        // What is dropped is not lost: the file as it was stays beside the store.
+        EXPECT_EQ(files::readBytes(file + ".corrupt"), std::vector<uint8_t>(c.bytes.begin(), c.bytes.end()));
+
+        ASSERT_TRUE(Preferences::save());
+        LogCapture again;
+        Preferences::open(dir.path());
+        EXPECT_EQ(again.count(LogLevel::Error), 0);
+        EXPECT_EQ(Preferences::getInt("keep"), 7);
+    }
+}
+
+TEST(Preferences, OpeningClearsLeftoversOfCutShortSaves)
+{
+    TempFolder dir;
+    ASSERT_TRUE(files::writeTextAtomic(dir / "prefs.json", R"({"ints": {"level": 2}})"));
+    for (const char* leftover : {"prefs.json.tmp-a1b2c3", "prefs.json.tmp-XXXXXX"}) {
+        ASSERT_TRUE(files::writeTextAtomic(dir / leftover, "{"));
+    }
+    ASSERT_TRUE(files::writeTextAtomic(dir / "other.json.tmp-a1b2c3", "not ours"));
+    Preferences::open(dir.path());
+    EXPECT_EQ(Preferences::getInt("level"), 2);
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"other.json.tmp-a1b2c3", "prefs.json"}));
+}
+
+TEST(Preferences, OnlyAFewMovedAsideCopiesAreKeptAndTheStoreStillSaves)
+{
+    TempFolder dir;
+    const std::string file = dir / "prefs.json";
+    for (int i = 0; i < 6; ++i) {
+        ASSERT_TRUE(files::writeTextAtomic(file, "broken " + std::to_string(i)));
+        LogCapture log;
+        Preferences::open(dir.path());
+        EXPECT_EQ(log.count(LogLevel::Error, "kept as"), 1) << i;
+        Preferences::setInt("level", i);
+        ASSERT_TRUE(Preferences::save()) << i;
+    }
+    std::vector<std::string> copies;
+    for (const std::string& name : dir.names()) {
+        if (name.starts_with("prefs.json.corrupt")) {
+            copies.push_back(*files::readText(dir / name));
+        }
+    }
+    std::sort(copies.begin(), copies.end());
+    EXPECT_EQ(copies, (std::vector<std::string>{"broken 3", "broken 4", "broken 5"})) << "the newest three";
 }
 
 TEST(Preferences, AnUnreadableFileIsMovedAsideWithoutReplacingEarlierOnes)

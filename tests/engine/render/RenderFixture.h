@@ -117,6 +117,15 @@ struct LogCapture {
         }
         return n;
     }
+    /// Entries of that level whose text holds `part`.
+    int count(engine::LogLevel level, const std::string& part = "") const
+    {
+        int n = 0;
+        for (const auto& e : entries) {
+            n += e.level == level && e.text.find(part) != std::string::npos;
+        }
+        return n;
+    }
 };
 
 inline bool near(engine::Color32 a, engine::Color32 b, int tolerance = 2)

@@ -1,9 +1,14 @@
 #include "RenderFixture.h"
 
+#include "../platform/TempFolder.h"
+
 #include "engine/core/Scene.h"
 #include "engine/core/SceneSection.h"
 #include "engine/render/Light.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/platform/Files.h"
+#include "engine/render/Material.h"
+#include "engine/scene/Resources.h"
 
 #include <nlohmann/json.hpp>
 
@@ -51,6 +56,43 @@ TEST_F(RenderTest, BrokenSettingsAreLoggedAndSkipped)
     EXPECT_EQ(log.errors(), 1);
     EXPECT_FALSE(RenderSettings::of(level).fog);
     EXPECT_FLOAT_EQ(RenderSettings::of(level).fogEnd, 50.0f);
+}
+
+TEST_F(RenderTest, SkiesAndMaterialFilesWithValuesOfTheWrongTypeAreLoggedNotFatal)
+{
+    struct Case {
+        const char* sky;
+        bool made;
+        const char* error;
+    };
+    const Case skies[] = {
+        {R"({"shader": 5})", false, "renderSettings.skybox of scene \"level\" is not a material"},
+        {R"({"shader": "sky", "name": []})", false, "is not a material"},
+        {R"({"shader": "sky", "_TopColor": ["x", 1, 1]})", true, "renderSettings.skybox._TopColor"},
+        {R"({"shader": "sky", "_Exponent": 1e300})", true, "renderSettings.skybox._Exponent"},
+    };
+    for (const Case& c : skies) {
+        LogCapture log;
+        Scene& level = world.createScene("level");
+        (*sceneSectionReader("renderSettings"))(level, nlohmann::json::parse(std::string(R"({"skybox": )") + c.sky + "}"));
+        EXPECT_EQ(static_cast<bool>(RenderSettings::of(level).skybox), c.made) << c.sky;
+        EXPECT_EQ(log.count(LogLevel::Error, c.error), 1) << c.sky;
+        world.unloadScene(level);
+    }
+
+    engine::test::TempFolder dir;
+    Resources::setFolder(dir.path());
+    ASSERT_TRUE(files::writeTextAtomic(dir / "odd.material.json",
+                                       R"({"shader": "lit", "properties": {"_C": ["x", 1, 1], "_G": 0.5}})"));
+    ASSERT_TRUE(files::writeTextAtomic(dir / "nameless.material.json", R"({"shader": 7})"));
+    LogCapture log;
+    Material* odd = Resources::load<Material>("odd");
+    ASSERT_NE(odd, nullptr);
+    EXPECT_FLOAT_EQ(odd->getFloat("_G"), 0.5f);
+    EXPECT_EQ(log.count(LogLevel::Error, "material property does not fit  property=_C"), 1);
+    EXPECT_EQ(Resources::load<Material>("nameless"), nullptr);
+    EXPECT_EQ(log.count(LogLevel::Error, "material needs a shader"), 1);
+    Resources::setFolder({});
 }
 
 TEST_F(RenderTest, FogFadesDistanceToItsColour)

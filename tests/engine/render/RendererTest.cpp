@@ -2,13 +2,14 @@
 
 #include "engine/core/Script.h"
 #include "engine/core/Type.h"
+#include "engine/platform/GraphicsApi.h"
 #include "engine/render/DebugDraw.h"
 #include "engine/render/Light.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Shapes.h"
 #include "engine/render/Texture2D.h"
-#include "engine/render/internal/Gpu.h"
+#include "engine/render/gl/Gpu.h"
 
 #include <unistd.h>
 
@@ -36,6 +37,17 @@ TEST_F(RenderTest, NoGlContextUntilSomethingIsDrawn)
     EXPECT_FALSE(gpu::headlessContextExists());
     draw();
     EXPECT_TRUE(gpu::headlessContextExists());
+}
+
+TEST_F(RenderTest, TheContextSpeaksTheChosenDialect)
+{
+    orthoCamera();
+    quad("q", 5.0f, Color::white);
+    draw();
+    ASSERT_TRUE(gpu::headlessContextExists());
+    EXPECT_EQ(gpu::currentContextIsEs(), glDialect() == GlDialect::Es);
+    EXPECT_EQ(gpu::shaderPrologue().rfind(glslVersionLine(), 0), 0u) << "every shader opens with the dialect's line";
+    EXPECT_EQ(pixel(32, 32), kWhite);
 }
 
 TEST_F(RenderTest, TriangleCoversItsHalfOfTheScreen)

@@ -12,15 +12,9 @@ TEST_F(RenderTest, EveryShapeBuildsAClosedLookingMesh)
 {
     Object* root = Object::create("shapes");
     std::vector<Shape*> shapes = {Object::create("a", root)->addComponent<BevelBox>(),
-                                  Object::create("b", root)->addComponent<Rock>(),
-                                  Object::create("c", root)->addComponent<TurfLip>(),
-                                  Object::create("d", root)->addComponent<Cylinder>(),
-                                  Object::create("e", root)->addComponent<Plank>(),
-                                  Object::create("f", root)->addComponent<Capsule>(),
-                                  Object::create("g", root)->addComponent<Sphere>(),
-                                  Object::create("h", root)->addComponent<Rope>(),
-                                  Object::create("i", root)->addComponent<Tree>(),
-                                  Object::create("j", root)->addComponent<Tuft>()};
+                                  Object::create("b", root)->addComponent<FacetCylinder>(),
+                                  Object::create("c", root)->addComponent<FacetCapsule>(),
+                                  Object::create("d", root)->addComponent<FacetSphere>()};
     for (Shape* s : shapes) {
         SCOPED_TRACE(s->type()->name());
         ASSERT_NE(s->mesh(), nullptr);
@@ -43,10 +37,10 @@ TEST_F(RenderTest, ShapesFaceOutwards)
 
 TEST_F(RenderTest, EqualShapesShareAMeshAndChangesRebuild)
 {
-    auto* a = Object::create("a")->addComponent<Tree>();
-    auto* b = Object::create("b")->addComponent<Tree>();
+    auto* a = Object::create("a")->addComponent<FacetCylinder>();
+    auto* b = Object::create("b")->addComponent<FacetCylinder>();
     EXPECT_EQ(a->mesh(), b->mesh());
-    const TypeInfo* type = TypeRegistry::find("engine.Tree");
+    const TypeInfo* type = TypeRegistry::find("engine.FacetCylinder");
     ASSERT_NE(type, nullptr);
     const FieldInfo* height = type->field("height");
     ASSERT_NE(height, nullptr);
@@ -60,22 +54,6 @@ TEST_F(RenderTest, EqualShapesShareAMeshAndChangesRebuild)
     Ref<Mesh> old(a->mesh());
     destroyImmediate(&a->object());
     EXPECT_FALSE(old) << "the last user's mesh goes with it";
-}
-
-TEST_F(RenderTest, RockSeedsGiveRepeatableShapes)
-{
-    auto* a = Object::create("a")->addComponent<Rock>();
-    a->seed = 5;
-    a->refresh();
-    std::vector<Vector3> first = a->mesh()->vertices();
-    a->seed = 6;
-    a->refresh();
-    EXPECT_NE(a->mesh()->vertices(), first);
-    a->seed = 5;
-    a->refresh();
-    EXPECT_EQ(a->mesh()->vertices(), first);
-    EXPECT_NEAR(a->mesh()->bounds().min().y, -a->depth, 1e-4f) << "tapers to its point below";
-    EXPECT_NEAR(a->mesh()->bounds().max().y, 0.0f, 1e-4f) << "its top is flat at y = 0";
 }
 
 TEST_F(RenderTest, FlatQuadShowsItsTextureUprightToACameraLookingAlongZ)

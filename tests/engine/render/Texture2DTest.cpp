@@ -7,6 +7,10 @@
 
 using namespace engine;
 
+namespace {
+constexpr int kLargestEdge = 4096; // the largest texture the game loads
+}
+
 TEST_F(RenderTest, PngRoundTripIsExact)
 {
     Texture2D t(7, 5);
@@ -66,6 +70,42 @@ TEST_F(RenderTest, BytesThatAreNoImageLeaveTheTextureAsItWas)
     EXPECT_EQ(t.width(), 3);
     EXPECT_EQ(log.errors(), 1);
     EXPECT_FALSE(t.loadRawTextureData(junk));
+}
+
+TEST_F(RenderTest, OnlyPngAndJpgWithinTheLargestTextureAreTaken)
+{
+    // A 2x2 uncompressed true-colour TGA and a 1x1 BMP: formats the image library knows, the game not.
+    std::vector<uint8_t> tga = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 2, 0, 32, 8};
+    tga.resize(tga.size() + 16, 0x7F);
+    std::vector<uint8_t> bmp = {'B', 'M', 58, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 1, 0, 0, 0,
+                                1,   0,   0,  0, 1, 0, 24, 0, 0, 0, 0,  0, 4, 0, 0, 0, 0, 0, 0, 0,
+                                0,   0,   0,  0, 0, 0, 0,  0, 0, 0, 0,  0, 9, 9, 9, 0};
+    // A PNG whose header claims no pixels at all.
+    std::vector<uint8_t> empty = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                                  0,    0,   0,   0,   0,    0,    0,    0,    8, 6, 0, 0,  0,   0,   0,   0, 0};
+    std::vector<uint8_t> wide = Texture2D(kLargestEdge + 1, 1).encodeToPng();
+    std::vector<uint8_t> widest = Texture2D(kLargestEdge, 1).encodeToPng();
+    struct Case {
+        const char* what;
+        const std::vector<uint8_t>& bytes;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"TGA", tga, "no PNG or JPG signature"},
+        {"BMP", bmp, "no PNG or JPG signature"},
+        {"0x0 PNG", empty, ""},
+        {"too wide a PNG", wide, "is larger than"},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        Texture2D t(3, 3);
+        EXPECT_FALSE(t.loadImage(c.bytes)) << c.what;
+        EXPECT_EQ(t.width(), 3) << c.what;
+        EXPECT_EQ(log.count(LogLevel::Error, c.reason), 1) << c.what;
+    }
+    Texture2D t(3, 3);
+    EXPECT_TRUE(t.loadImage(widest));
+    EXPECT_EQ(t.width(), kLargestEdge);
 }
 
 TEST_F(RenderTest, TexturedQuadShowsItsPixels)

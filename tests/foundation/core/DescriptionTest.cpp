@@ -22,6 +22,7 @@ using SceneScriptsTest = QuelFixture;
 
 TEST_F(SceneScriptsTest, DescriptionsLabelTheirObjectAboveTheirTarget)
 {
+    const std::string shipped = Layers::layerToName(9);
     Layers::setName(9, "labels");
     Object* root = Object::create("labels");
     auto* config = root->addComponent<Quel::DescriptionConfig>();
@@ -53,7 +54,7 @@ TEST_F(SceneScriptsTest, DescriptionsLabelTheirObjectAboveTheirTarget)
     description->refresh();
     EXPECT_EQ(label->layer(), 0);
     EXPECT_TRUE(logged("layer == -1  layer=no such layer"));
-    Layers::setName(9, "");
+    Layers::setName(9, shipped);
 }
 
 TEST_F(SceneScriptsTest, ADescriptionNeedsAConfigAboveIt)

@@ -1,93 +1,21 @@
-#include "QuelFixture.h"
+#include "game/GameFixture.h"
 
-#include "engine/core/Scene.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Time.h"
 #include "engine/core/Type.h"
-#include "engine/platform/Preferences.h"
-#include "engine/scene/SceneManager.h"
 #include "foundation/core/QuelGame.h"
-#include "game/app/VoApp.h"
-#include "game/app/VoSceneRoot.h"
 
 using namespace engine;
 
-namespace GameTest {
-// Runs the application object's routines from outside, as the screens' buttons do.
-class Screen : public Script {};
-} // namespace GameTest
 REGISTER_TYPE(GameTest::Screen);
 
-namespace {
-
-constexpr int kSecond = 64;
-
-std::string level(bool tutorial)
-{
-    return std::string(R"({"objects": [{"name": "level", "components": [{"type": "VoSceneRoot", "fields": {"tutorial": )") +
-           (tutorial ? "true" : "false") +
-           R"(}}], "children": [{"name": "_points", "children": [{"name": "spawning", "position": [0, 3, 0]}]},
-               {"name": "Main Camera"}]}]})";
-}
-
-} // namespace
-
-// A boot scene with the game controller and the application object, and levels 1 to 4 (2 the
-// tutorial); the level loop runs from 3 to 4.
-class VoAppTest : public QuelFixture {
+// Levels 1 to 4 (1 without a floor, 2 the tutorial); the level loop runs from 3 to 4.
+class VoAppTest : public GameFixture {
 protected:
-    VoAppTest()
-    {
-        Preferences::open(folder() + "/data");
-        SceneManager::setScenes({
-            write("boot.json", R"({"objects": [{"name": "game", "components": ["Quel.QuelGame"]},
-                {"name": "VoApp", "components": [{"type": "VoApp", "fields": {"sceneEndIndex": 4}}, "GameTest.Screen"]}]})"),
-            write("level1.json", level(false)),
-            write("level2.json", level(true)),
-            write("level3.json", level(false)),
-            write("level4.json", level(false)),
-        });
-        SceneManager::loadScene(0);
-        app = VoApp::singleton();
-        screen = app->getComponent<GameTest::Screen>();
-        step();
-    }
-    ~VoAppTest() override
-    {
-        SceneManager::setScenes({});
-        Preferences::open("");
-    }
+    VoAppTest() { boot({level(false, false), level(true), level(false), level(false)}); }
 
     void play() { screen->startRoutine(app->loadSceneInUI()); }
-    /// Runs until the condition holds, at most `seconds`; false when it never did.
-    bool runUntil(const std::function<bool()>& done, double seconds = 10.0)
-    {
-        for (int i = 0; i < seconds * kSecond; ++i) {
-            if (done()) {
-                return true;
-            }
-            step();
-        }
-        return done();
-    }
-    int loadedLevel() const
-    {
-        return SceneManager::sceneCount() > 1 ? SceneManager::sceneAt(1)->buildIndex() : -1;
-    }
-    bool levelIn() const { return VoSceneRoot::singleton() != nullptr; }
-    std::vector<std::string> gameErrors() const
-    {
-        // The scene checker's findings about these bare test scenes are not the point here.
-        std::vector<std::string> out;
-        for (const std::string& e : errors()) {
-            if (e.rfind("scene ", 0) != 0) {
-                out.push_back(e);
-            }
-        }
-        return out;
-    }
-
-    VoApp* app = nullptr;
-    GameTest::Screen* screen = nullptr;
 };
 
 TEST_F(VoAppTest, TheFirstPlayOpensTheTutorialWhoseExitLeadsToTheStoredLevelThenTheLoop)
@@ -211,6 +139,28 @@ TEST_F(VoAppTest, ARestartRunsOneCountdownNotTwo)
     EXPECT_TRUE(gameErrors().empty());
 }
 
+TEST_F(VoAppTest, MusicOfAGameBegunRightAfterTheLastEndedKeepsPlaying)
+{
+    // Twenty seconds of quiet at 100 Hz, looping.
+    auto clip = AudioClip::fromSamples("music", std::vector<float>(2000, 0.0f), 1, 100);
+    ASSERT_TRUE(app->backgroundMusic);
+    app->backgroundMusic->clip = clip.get();
+    app->curSceneIndex = 3;
+    screen->startRoutine(app->loadSceneE(0.0f));
+    ASSERT_TRUE(runUntil([&] { return app->gaming() && !app->inTransition(); }));
+    EXPECT_TRUE(app->backgroundMusic->isPlaying());
+
+    // Ended, and a new game 0.2 s later, while the old music still fades out over 0.5 s.
+    app->endGame();
+    step(kSecond / 5);
+    screen->startRoutine(app->loadSceneE(0.0f));
+    ASSERT_TRUE(runUntil([&] { return app->gaming(); }));
+    step(kSecond);
+    EXPECT_TRUE(app->backgroundMusic->isPlaying()) << "the old fade-out did not stop the new game's music";
+    EXPECT_FLOAT_EQ(app->backgroundMusic->volume(), 1.0f);
+    app->backgroundMusic->clip = nullptr;
+}
+
 TEST_F(VoAppTest, TheStoredLevelIsAlwaysOneOfTheLoop)
 {
     struct Case {
@@ -256,6 +206,34 @@ TEST_F(VoAppTest, AForcedLevelMustBeAPlayableScene)
         screen->startRoutine(app->unloadSceneE(true));
         ASSERT_TRUE(runUntil([&] { return !app->gaming() && !app->inTransition(); }));
     }
+}
+
+TEST_F(VoAppTest, TheClimberIsDroppedAboveTheSpawnAndPutBackWhenItFallsOut)
+{
+    ASSERT_TRUE(app->mainActor);
+    EXPECT_TRUE(gameErrors().empty());
+    app->curSceneIndex = 3;
+    screen->startRoutine(app->loadSceneE(0.0f));
+    ASSERT_TRUE(runUntil([&] { return levelIn(); }));
+    step(2);
+    EXPECT_NEAR(app->mainActor->transform().position().y, 23.0f, 0.5f) << "20 m above the marker";
+    ASSERT_TRUE(runUntil([&] { return app->mainActor->transform().position().y < 4.0f; }, 6.0))
+        << "it lands on the level's floor";
+    step(3 * kSecond);
+    EXPECT_GT(app->mainActor->transform().position().y, 2.0f) << "and stays there";
+
+    // Level 1 has no floor: below 3 - 10 = -7 the cloud comes, and the climber is back 20 m up.
+    screen->startRoutine([](VoApp* a) -> Routine {
+        co_await a->unloadSceneE(false);
+        a->curSceneIndex = 1;
+        co_await a->loadSceneE(0.0f);
+    }(app));
+    ASSERT_TRUE(runUntil([&] { return loadedLevel() == 1 && levelIn(); }));
+    ASSERT_TRUE(runUntil([&] { return app->mainActor->transform().position().y < -7.0f; }, 8.0));
+    const float cloudBefore = app->cloudTime;
+    ASSERT_TRUE(runUntil([&] { return app->mainActor->transform().position().y > 20.0f; }, 2.7));
+    EXPECT_GT(app->cloudTime + 1.5f, cloudBefore) << "the respawn asked for more cloud";
+    EXPECT_TRUE(gameErrors().empty());
 }
 
 TEST_F(VoAppTest, TheCloudAddsUpAndCountsDownOnlyWhileALevelIsIn)

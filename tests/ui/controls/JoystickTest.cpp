@@ -1,5 +1,6 @@
 #include "UIFixture.h"
 
+#include "ui/controls/UIAxis.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UIJoystick.h"
 
@@ -8,6 +9,7 @@
 
 using namespace Quel::UI;
 using engine::Vector2;
+using engine::Vector3;
 
 namespace {
 
@@ -76,6 +78,12 @@ protected:
         });
         fixed->setHandler(&leftHandler);
         floating->setHandler(&moveHandler);
+    }
+    // The recorders go before the world, whose end switches the sticks off.
+    void TearDown() override
+    {
+        fixed->setHandler(nullptr);
+        floating->setHandler(nullptr);
     }
 
     RecordingHandler leftHandler;
@@ -297,4 +305,51 @@ TEST_F(Joysticks, ButtonsTellEnterWithoutDownAndShareOneReceiver)
     EXPECT_FALSE(aImage->activeSelf());
     UIButton::updateImageState(true, aImage->getComponent<engine::Image>(), 0.0f);
     EXPECT_TRUE(aImage->activeSelf());
+}
+
+TEST_F(Joysticks, AFloatingStickWithoutAPadChildSaysSoAndIgnoresPresses)
+{
+    engine::Object* area = image(root, "camera", Vector2(300.0f), Vector2(0.0f, 200.0f));
+    area->setActive(false);
+    image(area, "handle", Vector2(80.0f));
+    auto* stick = area->addComponent<UIFloatingJoystick>();
+    stick->background = engine::RectTransform::of(*area);
+    area->setActive(true);
+    EXPECT_TRUE(logged("background == joystick  the pad must be a child"));
+    RecordingHandler h;
+    stick->setHandler(&h);
+    down(5, Vector2(640.0f, 560.0f));
+    step();
+    EXPECT_TRUE(h.calls.empty());
+    up(5, Vector2(640.0f, 560.0f));
+    step();
+    stick->setHandler(nullptr);
+}
+
+TEST_F(Joysticks, TheAxisPadFollowsTheFingerOnItsPlaneFromTheNextFrame)
+{
+    engine::Object* pad = image(root, "axis", Vector2(200.0f), Vector2(0.0f, 0.0f));
+    pad->setActive(false);
+    image(pad, "image", Vector2(60.0f));
+    auto* axis = pad->addComponent<UIAxis>();
+    axis->range = 100.0f;
+    pad->setActive(true);
+    RecordingHandler h;
+    axis->setHandler(&h);
+    down(6, Vector2(600.0f, 340.0f));
+    step();
+    EXPECT_EQ(h.calls, (std::vector<std::string>{"begin"}));
+    EXPECT_NEAR(pad->transform().position().x, 600.0f, 1e-3f);
+    move(6, Vector2(660.0f, 340.0f));
+    step();
+    EXPECT_EQ(h.calls.back(), "dir 0.6 0");
+    move(6, Vector2(600.0f, 540.0f));
+    step();
+    EXPECT_EQ(h.calls.back(), "dir 0 1");
+    up(6, Vector2(600.0f, 540.0f));
+    step();
+    EXPECT_EQ(h.calls.back(), "end 600 540");
+    EXPECT_NEAR(pad->transform().position().x, 640.0f, 1e-3f);
+    EXPECT_EQ(pad->find("image")->transform().localPosition(), Vector3(0.0f));
+    axis->setHandler(nullptr);
 }

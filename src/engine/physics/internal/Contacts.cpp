@@ -22,6 +22,21 @@ btVector3 velocityOf(const Entry& e)
     return e.kind == Entry::Kind::Body || e.actsKinematic ? e.velocityBefore : btVector3(0, 0, 0);
 }
 
+// Nothing moves it in this step: a body asleep, or static geometry that stands still.
+bool isDormant(const Entry& e)
+{
+    if (e.kind == Entry::Kind::Body) {
+        return !e.object->isActive();
+    }
+    return e.kind == Entry::Kind::Static && !e.actsKinematic;
+}
+
+bool touching(PairTable& table, uint64_t a, uint64_t b)
+{
+    const PairState* p = table.find(a, b);
+    return p && p->touching;
+}
+
 void collectScripts(Object& o, std::vector<Ref<Script>>& out)
 {
     for (std::size_t i = 0; i < o.componentCount(); ++i) {
@@ -33,9 +48,10 @@ void collectScripts(Object& o, std::vector<Ref<Script>>& out)
 
 } // namespace
 
-void Simulation::gatherContacts(int substep)
+void Simulation::gatherContacts(int substep, int substeps)
 {
     int count = dispatcher_->getNumManifolds();
+    bool last = substep + 1 == substeps;
     for (int m = 0; m < count; ++m) {
         btPersistentManifold* manifold = dispatcher_->getManifoldByIndexInternal(m);
         int points = manifold->getNumContacts();
@@ -47,6 +63,14 @@ void Simulation::gatherContacts(int substep)
         if (!e0 || !e1) {
             continue;
         }
+        // Between bodies that sleep (or a sleeping body and still geometry) Bullet changes nothing
+        // in the step: the manifold is read once, at the last substep, with the impulses it keeps
+        // counted for every substep as before.
+        bool dormant = isDormant(*e0) && isDormant(*e1);
+        if (dormant && !last) {
+            continue;
+        }
+        float substepsHere = dormant ? static_cast<float>(substeps) : 1.0f;
         bool trigger = e0->kind == Entry::Kind::Trigger || e1->kind == Entry::Kind::Trigger;
         float reach = trigger ? 0.0f : kTouchDistance;
         // A compound's points may belong to different colliders: take each pair's points together.
@@ -61,8 +85,28 @@ void Simulation::gatherContacts(int substep)
             if (!r0 || !r1) {
                 continue;
             }
-            PairState* pair = nullptr;
             bool swapped = r0->serial > r1->serial;
+            bool made = false;
+            PairState& pair = swapped ? current_.insert(r1->serial, r0->serial, made)
+                                      : current_.insert(r0->serial, r1->serial, made);
+            bool fresh = made;
+            if (made) {
+                pair.a = swapped ? r1 : r0;
+                pair.b = swapped ? r0 : r1;
+                pair.trigger = trigger;
+                if (const PairState* before = previous_.find(pair.keyA, pair.keyB); before && !before->touching) {
+                    pair.relativeVelocity = before->relativeVelocity;
+                    pair.impulse = before->impulse;
+                    fresh = false;
+                }
+            }
+            // The approach speed is taken before the solver first acts on the pair: it may slow a
+            // body within Bullet's margin, before the two touch. Until it does, the speed is
+            // taken again each substep.
+            if (fresh || (!pair.touching && pair.impulse.fuzzyZero())) {
+                btVector3 v = velocityOf(*e0) - velocityOf(*e1);
+                pair.relativeVelocity = swapped ? -v : v;
+            }
             for (int q = p; q < points; ++q) {
                 const btManifoldPoint& pt = manifold->getContactPoint(q);
                 if ((done & (1u << q)) || recordOf(*e0, pt.m_index0) != r0 ||
@@ -70,39 +114,28 @@ void Simulation::gatherContacts(int substep)
                     continue;
                 }
                 done |= 1u << q;
-                if (pt.getDistance() > reach) {
-                    continue;
-                }
-                if (!pair) {
-                    bool made = false;
-                    pair = swapped ? &current_.insert(r1->serial, r0->serial, made)
-                                   : &current_.insert(r0->serial, r1->serial, made);
-                    if (made) {
-                        pair->a = swapped ? r1 : r0;
-                        pair->b = swapped ? r0 : r1;
-                        pair->trigger = trigger;
-                        btVector3 v = velocityOf(*e0) - velocityOf(*e1);
-                        pair->relativeVelocity = swapped ? -v : v;
-                    }
-                    if (pair->substep != substep) {
-                        pair->substep = substep;
-                        pair->firstContact = static_cast<uint32_t>(contacts_.size());
-                        pair->contactCount = 0;
-                    }
-                }
-                // Bullet's normal points from body 1 to body 0, the way body 0 is pushed.
-                btVector3 normal = swapped ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB;
                 if (!trigger) {
                     btVector3 impulse = pt.m_normalWorldOnB * pt.m_appliedImpulse +
                                         pt.m_lateralFrictionDir1 * pt.m_appliedImpulseLateral1 +
                                         pt.m_lateralFrictionDir2 * pt.m_appliedImpulseLateral2;
-                    pair->impulse += swapped ? -impulse : impulse;
+                    impulse *= substepsHere;
+                    pair.impulse += swapped ? -impulse : impulse;
                 }
+                if (pt.getDistance() > reach) {
+                    continue;
+                }
+                pair.touching = true;
+                if (pair.substep != substep) {
+                    pair.substep = substep;
+                    pair.firstContact = static_cast<uint32_t>(contacts_.size());
+                    pair.contactCount = 0;
+                }
+                // Bullet's normal points from body 1 to body 0, the way body 0 is pushed.
                 ContactSample& sample = contacts_.emplace_back();
                 sample.point = (pt.m_positionWorldOnA + pt.m_positionWorldOnB) * 0.5f;
-                sample.normal = normal;
+                sample.normal = swapped ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB;
                 sample.separation = pt.getDistance();
-                ++pair->contactCount;
+                ++pair.contactCount;
             }
         }
     }
@@ -116,12 +149,15 @@ void Simulation::dispatchContacts()
     events_.clear();
     if (listened) {
         for (const PairState& p : current_.pairs()) {
-            PairEvent event = previous_.find(p.keyA, p.keyB) ? PairEvent::Stay : PairEvent::Enter;
+            if (!p.touching) {
+                continue;
+            }
+            PairEvent event = touching(previous_, p.keyA, p.keyB) ? PairEvent::Stay : PairEvent::Enter;
             events_.push_back(
                 PendingEvent{event, p, Ref<Collider>(p.a->collider), Ref<Collider>(p.b->collider)});
         }
         for (const PairState& p : previous_.pairs()) {
-            if (!current_.find(p.keyA, p.keyB)) {
+            if (p.touching && !touching(current_, p.keyA, p.keyB)) {
                 events_.push_back(PendingEvent{PairEvent::Exit, p, Ref<Collider>(p.a->collider),
                                                Ref<Collider>(p.b->collider)});
             }
@@ -137,7 +173,7 @@ void Simulation::dispatchContacts()
         if (!a || !b || !a->record_ || !b->record_) {
             continue; // gone meanwhile; its exit went out as it went
         }
-        if (event.event != PairEvent::Exit && !previous_.find(event.pair.keyA, event.pair.keyB)) {
+        if (event.event != PairEvent::Exit && !touching(previous_, event.pair.keyA, event.pair.keyB)) {
             continue;
         }
         deliver(event);
@@ -150,7 +186,9 @@ void Simulation::exitPairsOf(ColliderRecord& r, bool notify)
     std::vector<PairState> gone;
     previous_.removeIf([&](const PairState& p) {
         if (p.a == &r || p.b == &r) {
-            gone.push_back(p);
+            if (p.touching) {
+                gone.push_back(p);
+            }
             return true;
         }
         return false;

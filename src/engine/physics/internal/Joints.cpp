@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace engine::physics {
 namespace {
@@ -111,58 +112,53 @@ void setDrive(btGeneric6DofSpring2Constraint& c, int axis, const JointDrive& d, 
     }
 }
 
-// Every value the constraint is set from, to see whether anything changed since the last step.
-JointSettings settingsOf(const Joint& j, float h, float erp)
+bool finite(const Vector3& v)
 {
-    JointSettings out{};
-    std::size_t n = 0;
-    auto put = [&](float v) { out[n++] = v; };
-    auto putLimit = [&](const SoftJointLimit& l) {
-        put(l.limit);
-        put(l.bounciness);
-    };
-    auto putSpring = [&](const SoftJointLimitSpring& l) {
-        put(l.spring);
-        put(l.damper);
-    };
-    auto putDrive = [&](const JointDrive& d) {
-        put(d.positionSpring);
-        put(d.positionDamper);
-        put(d.maximumForce);
-    };
-    auto putVector = [&](const Vector3& v) {
-        put(v.x);
-        put(v.y);
-        put(v.z);
-    };
-    for (JointMotion m :
-         {j.xMotion, j.yMotion, j.zMotion, j.angularXMotion, j.angularYMotion, j.angularZMotion}) {
-        put(static_cast<float>(m));
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// What is wrong with a joint's frame or settings, or nullptr when nothing is: a value that is not a
+// number, or not finite where a limit of "none" makes no sense, would poison both bodies.
+const char* faultOf(const JointFrame& f)
+{
+    if (!finite(f.anchor) || !finite(f.connectedAnchor) || !finite(f.axis) || !finite(f.secondaryAxis)) {
+        return "anchors and axes must be finite";
     }
-    putLimit(j.linearLimit);
-    putSpring(j.linearLimitSpring);
-    putLimit(j.lowAngularXLimit);
-    putLimit(j.highAngularXLimit);
-    putSpring(j.angularXLimitSpring);
-    putLimit(j.angularYLimit);
-    putLimit(j.angularZLimit);
-    putSpring(j.angularYZLimitSpring);
-    for (const JointDrive* d :
-         {&j.xDrive, &j.yDrive, &j.zDrive, &j.angularXDrive, &j.angularYZDrive, &j.slerpDrive}) {
-        putDrive(*d);
+    return nullptr;
+}
+
+const char* faultOf(const JointSettings& s)
+{
+    for (const SoftJointLimit* l : {&s.linearLimit, &s.lowAngularXLimit, &s.highAngularXLimit, &s.angularYLimit,
+                                    &s.angularZLimit}) {
+        if (!std::isfinite(l->limit) || !std::isfinite(l->bounciness)) {
+            return "limits must be finite";
+        }
     }
-    putVector(j.targetPosition);
-    putVector(j.targetVelocity);
-    put(static_cast<float>(j.rotationDriveMode));
-    put(j.targetRotation.x);
-    put(j.targetRotation.y);
-    put(j.targetRotation.z);
-    put(j.targetRotation.w);
-    putVector(j.targetAngularVelocity);
-    put(static_cast<float>(j.solverIterations));
-    put(h);
-    put(erp);
-    return out;
+    for (const SoftJointLimitSpring* l : {&s.linearLimitSpring, &s.angularXLimitSpring, &s.angularYZLimitSpring}) {
+        if (!std::isfinite(l->spring) || !std::isfinite(l->damper) || l->spring < 0.0f || l->damper < 0.0f) {
+            return "limit springs must be finite and at least 0";
+        }
+    }
+    for (const JointDrive* d : {&s.xDrive, &s.yDrive, &s.zDrive, &s.angularXDrive, &s.angularYZDrive, &s.slerpDrive}) {
+        if (!std::isfinite(d->positionSpring) || !std::isfinite(d->positionDamper) || d->positionSpring < 0.0f ||
+            d->positionDamper < 0.0f || std::isnan(d->maximumForce) || d->maximumForce < 0.0f) {
+            return "drives must be finite and at least 0 (the maximum force may be infinite)";
+        }
+    }
+    const Quaternion& q = s.targetRotation;
+    if (!finite(s.targetPosition) || !finite(s.targetVelocity) || !finite(s.targetAngularVelocity) ||
+        !std::isfinite(q.x) || !std::isfinite(q.y) || !std::isfinite(q.z) || !std::isfinite(q.w) ||
+        q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w < 1e-12f) {
+        return "targets must be finite (and the target rotation not zero)";
+    }
+    if (std::isnan(s.breakForce) || std::isnan(s.breakTorque)) {
+        return "break force and torque must be numbers";
+    }
+    if (s.solverIterations < 0 || s.solverIterations > 255) {
+        return "solverIterations must be within 0..255";
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -196,18 +192,30 @@ void Simulation::syncJoints()
         }
         RigidBody* connected = joint.connectedBody.get();
         Entry* connectedEntry = connected ? entryOf(*connected) : nullptr;
-        if (!connectedEntry || connectedEntry == ownEntry) {
+        // A connected body that was destroyed or left the simulation ends the joint, as a break
+        // does: the hold is gone, and building it again against the world would pin the body to
+        // a point that meant something only on the other body.
+        bool destroyed = !connected && j.seenConnected != InstanceId{} && !Instance::resolve(j.seenConnected);
+        if (destroyed || (connected && !connectedEntry)) {
+            breakJoint(j);
+            continue;
+        }
+        j.seenConnected = connected ? connected->id() : InstanceId{};
+        if (connectedEntry == ownEntry) {
             connected = nullptr;
             connectedEntry = nullptr;
+        }
+        JointFrame& frame = joint;
+        if (const char* fault = faultOf(frame)) {
+            Log::error(std::string("joint refused a change: ") + fault, &joint);
+            Ref<RigidBody> keep = frame.connectedBody;
+            frame = j.constraint ? j.frame : JointFrame{};
+            frame.connectedBody = keep;
         }
         bool stale = !j.constraint || j.ownEntry != ownEntry || j.ownGeneration != ownEntry->generation ||
                      j.connectedEntry != connectedEntry ||
                      (connectedEntry && j.connectedGeneration != connectedEntry->generation) ||
-                     j.connected != connected || j.anchor != joint.anchor || j.axis != joint.axis ||
-                     j.secondaryAxis != joint.secondaryAxis ||
-                     j.autoConfigure != joint.autoConfigureConnectedAnchor ||
-                     (!joint.autoConfigureConnectedAnchor && j.connectedAnchor != joint.connectedAnchor) ||
-                     j.enableCollision != joint.enableCollision;
+                     j.connected != connected || !(frame == j.frame);
         if (stale) {
             releaseJoint(j);
             j.ownEntry = ownEntry;
@@ -245,12 +253,7 @@ void Simulation::buildJoint(JointRecord& j)
     j.constraint->setJointFeedback(&j.feedback);
     j.constraint->enableFeedback(true);
     world_->addConstraint(j.constraint.get(), !joint.enableCollision);
-    j.anchor = joint.anchor;
-    j.connectedAnchor = joint.connectedAnchor;
-    j.axis = joint.axis;
-    j.secondaryAxis = joint.secondaryAxis;
-    j.autoConfigure = joint.autoConfigureConnectedAnchor;
-    j.enableCollision = joint.enableCollision;
+    j.frame = joint; // with the connected anchor as worked out
     own.activate(true);
     other.activate(true);
 }
@@ -263,12 +266,18 @@ void Simulation::applyJointSettings(JointRecord& j, bool fresh)
     btGeneric6DofSpring2Constraint& c = *j.constraint;
     float h = Time::fixedDeltaTime() / static_cast<float>(std::clamp(substeps, 1, 16));
     float erp = std::clamp(jointErrorReduction, 0.0f, 1.0f);
-    JointSettings now = settingsOf(joint, h, erp);
-    bool changed = fresh || now != j.applied;
+    JointSettings& settings = joint;
+    if (const char* fault = faultOf(settings)) {
+        Log::error(std::string("joint refused a change: ") + fault, &joint);
+        settings = j.appliedSubstep > 0.0f ? j.applied : JointSettings{};
+    }
+    bool changed = fresh || !(settings == j.applied) || h != j.appliedSubstep || erp != j.appliedErrorReduction;
     if (!changed && !j.forceLimited) {
         return;
     }
-    j.applied = now;
+    j.applied = settings;
+    j.appliedSubstep = h;
+    j.appliedErrorReduction = erp;
     if (changed) {
         c.getRigidBodyA().activate(true);
         c.getRigidBodyB().activate(true);
@@ -352,11 +361,31 @@ void Simulation::finishJoints(float fixedStep)
         j.torqueImpulse.setZero();
         if (j.constraint && (math::length(joint.currentForce_) > joint.breakForce ||
                              math::length(joint.currentTorque_) > joint.breakTorque)) {
-            releaseJoint(j);
-            j.broken = true;
-            destroy(&joint);
+            breakJoint(j);
         }
     }
+}
+
+void Simulation::breakJoint(JointRecord& j)
+{
+    Joint& joint = *j.joint;
+    releaseJoint(j);
+    j.broken = true;
+    breaks_.push_back(BrokenJoint{Ref<Joint>(&joint), math::length(joint.currentForce_)});
+    destroy(&joint);
+}
+
+// "onJointBreak" to the joint's object, with the force the joint last held, while the component
+// still exists (it goes at the end of the frame).
+void Simulation::deliverBreaks()
+{
+    for (std::size_t i = 0; i < breaks_.size(); ++i) {
+        BrokenJoint b = breaks_[i];
+        if (Joint* joint = b.joint.get()) {
+            joint->object().sendMessage("onJointBreak", Value(b.force));
+        }
+    }
+    breaks_.clear();
 }
 
 } // namespace engine::physics

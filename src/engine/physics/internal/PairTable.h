@@ -27,8 +27,13 @@ struct PairState {
     ColliderRecord* a = nullptr;
     ColliderRecord* b = nullptr;
     bool trigger = false;
-    btVector3 impulse{0, 0, 0};          ///< received by `a` over the step
-    btVector3 relativeVelocity{0, 0, 0}; ///< a's velocity minus b's as they met
+    /// Bullet holds points for the pair within its margin; only within the touch distance do the
+    /// two touch, and only touching pairs have notices.
+    bool touching = false;
+    /// Received by `a` over the step; for a pair that begins to touch, since Bullet first held
+    /// points for it.
+    btVector3 impulse{0, 0, 0};
+    btVector3 relativeVelocity{0, 0, 0}; ///< a's velocity minus b's before the solver first acted
     uint32_t firstContact = 0;           ///< into the step's contact list
     uint32_t contactCount = 0;
     int substep = -1; ///< the substep whose contacts are kept

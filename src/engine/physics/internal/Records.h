@@ -2,7 +2,12 @@
 
 // What the simulation keeps for each registered component, and the Bullet objects made from them.
 
+#include "engine/core/Instance.h"
 #include "engine/core/Math.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Joint.h"
+#include "engine/physics/PhysicMaterial.h"
+#include "engine/physics/RigidBody.h"
 
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
 #include <btBulletDynamicsCommon.h>
@@ -66,7 +71,8 @@ struct ColliderRecord {
     int child = 0;              ///< index in the entry's compound shape
     btTransform inEntry;        ///< the collider's frame in its entry's Bullet frame
     btTransform inOwner;        ///< the collider's frame in the owner object's (unscaled) frame
-    bool trigger = false;       ///< isTrigger as last synced
+    bool trigger = false;       ///< isTrigger as the structure was last worked out with
+    ColliderSettings settings;  ///< as last checked
     int layer = 0;              ///< object layer as last synced
     uint32_t seenVersion = ~0u; ///< the collider object's transform version as last synced
 };
@@ -75,6 +81,7 @@ struct BodyRecord {
     RigidBody* body = nullptr;
     uint64_t serial = 0;
     Entry* entry = nullptr;
+    RigidBodySettings applied; ///< as last given to Bullet
     /// Continuous forces and torques for the next fixed step, world space.
     Vector3 force{0.0f};
     Vector3 torque{0.0f};
@@ -84,9 +91,6 @@ struct BodyRecord {
     Quaternion moveRotation{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
-/// A joint's settings as numbers, to notice changes.
-using JointSettings = std::array<float, 64>;
-
 struct JointRecord {
     Joint* joint = nullptr;
     uint64_t serial = 0;
@@ -94,20 +98,20 @@ struct JointRecord {
     btJointFeedback feedback;
     bool broken = false;
     bool warned = false;
-    JointSettings applied{};
+    /// The settings last given to the constraint, and the substep and error reduction with them.
+    JointSettings applied;
+    float appliedSubstep = 0.0f;
+    float appliedErrorReduction = 0.0f;
     bool forceLimited = false; ///< a drive with a maximum force, set again each step
     /// What the constraint was built from; a change rebuilds it.
+    JointFrame frame;
     Entry* ownEntry = nullptr;
     Entry* connectedEntry = nullptr;
     uint32_t ownGeneration = 0;
     uint32_t connectedGeneration = 0;
     RigidBody* connected = nullptr;
-    Vector3 anchor{0.0f};
-    Vector3 connectedAnchor{0.0f};
-    Vector3 axis{0.0f};
-    Vector3 secondaryAxis{0.0f};
-    bool autoConfigure = true;
-    bool enableCollision = false;
+    /// The connected body last seen set, to tell one that was destroyed from one never set.
+    InstanceId seenConnected;
     /// Impulses over the current fixed step.
     btVector3 forceImpulse{0, 0, 0};
     btVector3 torqueImpulse{0, 0, 0};
@@ -149,6 +153,7 @@ struct Entry {
     btVector3 velocityBefore{0, 0, 0};
     bool needsRebuild = false;
     bool warnedMesh = false;
+    bool written = false; ///< its pose went to its transform in this step's write-back
 };
 
 } // namespace engine::physics

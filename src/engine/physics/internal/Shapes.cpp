@@ -5,6 +5,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/physics/internal/BulletMath.h"
 #include "engine/physics/internal/Simulation.h"
@@ -57,7 +58,87 @@ bool meshPoints(const MeshCollider& m, const Vector3& scale, std::vector<btVecto
     return true;
 }
 
+bool sane(const Vector3& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && std::fabs(v.x) <= RigidBody::kMaxDistance &&
+           std::fabs(v.y) <= RigidBody::kMaxDistance && std::fabs(v.z) <= RigidBody::kMaxDistance;
+}
+
+bool saneMaterial(const PhysicMaterial& m)
+{
+    return std::isfinite(m.friction) && m.friction >= 0.0f && m.friction <= RigidBody::kMaxAmount &&
+           std::isfinite(m.bounciness) && m.bounciness >= 0.0f && m.bounciness <= 1.0f;
+}
+
 } // namespace
+
+void Simulation::refuseBadValues(ColliderRecord& r)
+{
+    Collider& c = *r.collider;
+    if (!saneMaterial(c.material)) {
+        Log::error("collider material refused: friction must be finite and at least 0, bounciness within 0..1",
+                   &c);
+        c.material = saneMaterial(r.settings.material) ? r.settings.material : PhysicMaterial{};
+    }
+    r.settings = c;
+    ShapeKey k = currentKey(r, false);
+    if (sane(k.center) && sane(k.size)) {
+        return;
+    }
+    Log::error("collider size or centre refused: not finite or beyond " + std::to_string(RigidBody::kMaxDistance),
+               &c);
+    ShapeKey good = k;
+    if (r.shapeBuilt) {
+        good = r.key;
+    } else {
+        // The class's own defaults.
+        switch (r.type) {
+        case ShapeClass::Box: {
+            BoxCollider fresh;
+            good.center = fresh.center;
+            good.size = fresh.size;
+            break;
+        }
+        case ShapeClass::Sphere: {
+            SphereCollider fresh;
+            good.center = fresh.center;
+            good.size = Vector3(fresh.radius, 0.0f, 0.0f);
+            break;
+        }
+        case ShapeClass::Capsule: {
+            CapsuleCollider fresh;
+            good.center = fresh.center;
+            good.size = Vector3(fresh.radius, fresh.height, static_cast<float>(fresh.direction));
+            break;
+        }
+        case ShapeClass::Mesh:
+            break;
+        }
+    }
+    switch (r.type) {
+    case ShapeClass::Box: {
+        auto& b = static_cast<BoxCollider&>(c);
+        b.center = good.center;
+        b.size = good.size;
+        break;
+    }
+    case ShapeClass::Sphere: {
+        auto& s = static_cast<SphereCollider&>(c);
+        s.center = good.center;
+        s.radius = good.size.x;
+        break;
+    }
+    case ShapeClass::Capsule: {
+        auto& s = static_cast<CapsuleCollider&>(c);
+        s.center = good.center;
+        s.radius = good.size.x;
+        s.height = good.size.y;
+        break;
+    }
+    case ShapeClass::Mesh:
+        break;
+    }
+}
 
 ShapeClass Simulation::shapeClassOf(const Collider& c)
 {

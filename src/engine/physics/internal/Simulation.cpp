@@ -21,6 +21,8 @@ namespace {
 
 /// Steps a static collider may stand still after being moved before it counts as static again.
 constexpr int kStillStepsBeforeStatic = 10;
+/// Overlaps deeper than this (metres) are corrected by position, shallower ones through the velocity.
+constexpr float kSplitImpulseDepth = 0.005f;
 /// A collider that moved against its body by more than this (metres, radians) rebuilds the body.
 constexpr float kFrameTolerance = 1e-5f;
 
@@ -50,6 +52,13 @@ btTransform colliderFrame(const ColliderRecord& r)
     return poseOf(r.collider->object()) * centre;
 }
 
+bool finitePose(const Vector3& p, const Quaternion& q)
+{
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z) && std::fabs(p.x) <= RigidBody::kMaxDistance &&
+           std::fabs(p.y) <= RigidBody::kMaxDistance && std::fabs(p.z) <= RigidBody::kMaxDistance &&
+           std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
+
 bool framesDiffer(const btTransform& a, const btTransform& b)
 {
     if ((a.getOrigin() - b.getOrigin()).length2() > kFrameTolerance * kFrameTolerance) {
@@ -59,6 +68,54 @@ bool framesDiffer(const btTransform& a, const btTransform& b)
     btQuaternion qb = b.getRotation();
     return btFabs(qa.dot(qb)) < 1.0f - kFrameTolerance;
 }
+
+// Solving the contacts between moving bodies in the same order every iteration leans a stack the
+// same way every step; taking them in a shuffled order (Bullet's own seeded sequence, so two runs
+// stay alike) spreads the error. Contacts with still geometry keep their order, and so do joints:
+// shuffled, a box resting on a triangle-mesh floor jitters and never sleeps, and a ragdoll hanging
+// by one hand stretches more.
+class ContactShufflingSolver : public btSequentialImpulseConstraintSolver {
+protected:
+    btScalar solveSingleIteration(int iteration, btCollisionObject** bodies, int numBodies,
+                                  btPersistentManifold** manifolds, int numManifolds, btTypedConstraint** constraints,
+                                  int numConstraints, const btContactSolverInfo& info, btIDebugDraw* debugDraw) override
+    {
+        if (iteration < info.m_numIterations) {
+            shuffle(m_orderTmpConstraintPool, m_tmpSolverContactConstraintPool);
+            shuffle(m_orderFrictionConstraintPool, m_tmpSolverContactFrictionConstraintPool);
+        }
+        return btSequentialImpulseConstraintSolver::solveSingleIteration(
+            iteration, bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, debugDraw);
+    }
+
+private:
+    bool moving(int solverBody) const
+    {
+        const btSolverBody& b = m_tmpSolverBodyPool[solverBody];
+        return b.m_originalBody && !b.m_invMass.fuzzyZero();
+    }
+
+    // Shuffles the places of the constraints between two moving bodies among themselves.
+    void shuffle(btAlignedObjectArray<int>& order, const btConstraintArray& pool)
+    {
+        slots_.clear();
+        int n = std::min(order.size(), pool.size());
+        for (int j = 0; j < n; ++j) {
+            const btSolverConstraint& c = pool[order[j]];
+            if (moving(c.m_solverBodyIdA) && moving(c.m_solverBodyIdB)) {
+                slots_.push_back(j);
+            }
+        }
+        for (int j = 0; j < slots_.size(); ++j) {
+            int k = btRandInt2(j + 1);
+            int t = order[slots_[j]];
+            order[slots_[j]] = order[slots_[k]];
+            order[slots_[k]] = t;
+        }
+    }
+
+    btAlignedObjectArray<int> slots_;
+};
 
 } // namespace
 
@@ -73,13 +130,15 @@ Simulation::Simulation(World& world) : engineWorld_(world)
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
-    solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+    solver_ = std::make_unique<ContactShufflingSolver>();
     world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                        config_.get());
     world_->setGravity(toBt(gravity_));
-    // Bullet pushes shallow overlaps apart through the velocity, which adds energy (a dropped crate
-    // bounces and its impact impulse grows); split impulses correct every overlap by position.
-    world_->getSolverInfo().m_splitImpulsePenetrationThreshold = 0.0f;
+    // Overlaps deeper than a few millimetres are corrected by position (split impulses): pushed apart
+    // through the velocity, as Bullet does up to 4 cm, a dropped crate bounces and its impact impulse
+    // grows. Shallow ones, which every resting contact has, are corrected through the velocity: by
+    // position they turn the boxes of a stack a little each step, and the stack creeps and leans.
+    world_->getSolverInfo().m_splitImpulsePenetrationThreshold = -kSplitImpulseDepth;
     filter_ = makeLayerFilter();
     world_->getPairCache()->setOverlapFilterCallback(filter_.get());
     installCallbacks();
@@ -142,6 +201,7 @@ void Simulation::add(Collider& c)
     r->trigger = c.isTrigger;
     r->layer = c.object().layer();
     r->type = shapeClassOf(c);
+    refuseBadValues(*r);
     c.record_ = r.get();
     insertBySerial(colliders_, std::move(r));
     structureDirty_ = true;
@@ -350,6 +410,9 @@ void Simulation::buildEntry(Entry& e)
     detachConstraints(e);
     bool isBody = e.kind == Entry::Kind::Body;
     RigidBody* rb = isBody ? e.body->body : nullptr;
+    if (rb) {
+        e.body->applied = rb->settings_;
+    }
     bool kinematic = rb && rb->isKinematic();
     e.owner = isBody ? &rb->object() : &e.colliders.front()->collider->object();
 
@@ -532,21 +595,21 @@ void Simulation::applyBodySettings(Entry& e)
     }
 }
 
-void Simulation::bodySettingsChanged(RigidBody& b)
+// The body's settings against what was last applied: a new mass or kinematic flag builds the body
+// again; anything else is set on it.
+void Simulation::settingsChanged(RigidBody& b)
 {
     BodyRecord* r = b.record_;
-    if (!r || !r->entry) {
+    if (!r || !r->entry || b.settings_ == r->applied) {
         return;
     }
-    Entry& e = *r->entry;
-    bool kinematicNow = (e.object->getCollisionFlags() & btCollisionObject::CF_KINEMATIC_OBJECT) != 0;
-    if (kinematicNow != b.isKinematic()) {
-        e.needsRebuild = true;
+    bool rebuild = b.settings_.mass != r->applied.mass || b.settings_.isKinematic != r->applied.isKinematic;
+    r->applied = b.settings_;
+    if (rebuild) {
+        r->entry->needsRebuild = true;
         structureDirty_ = true;
-        return;
-    }
-    if (!b.isKinematic()) {
-        applyBodySettings(e);
+    } else if (!b.isKinematic()) {
+        applyBodySettings(*r->entry);
     }
 }
 
@@ -605,6 +668,9 @@ void Simulation::syncPoses(bool forStep)
     }
     for (auto& r : colliders_) {
         Collider& c = *r->collider;
+        if (!(static_cast<const ColliderSettings&>(c) == r->settings)) {
+            refuseBadValues(*r);
+        }
         if (c.isTrigger != r->trigger) {
             structureDirty_ = true;
             continue;
@@ -616,6 +682,9 @@ void Simulation::syncPoses(bool forStep)
         if (c.object().layer() != r->layer) {
             r->layer = c.object().layer();
             e->filterDirty = true;
+        }
+        if (!sameParameters(*r)) {
+            refuseBadValues(*r);
         }
         uint32_t version = c.transform().version();
         if (version != r->seenVersion || !sameParameters(*r)) {
@@ -659,6 +728,13 @@ void Simulation::syncPose(Entry& e, bool forStep)
     bool glides = e.kind == Entry::Kind::Static || (b && b->body->isKinematic());
     bool moveTarget = forStep && b && (b->hasMovePosition || b->hasMoveRotation);
     if (t.version() == e.seenVersion && !moveTarget) {
+        return;
+    }
+    if (!finitePose(t.position(), t.rotation())) {
+        // One NaN in Bullet spreads to everything it touches: the pose goes back to the last good one.
+        Log::error("transform of a physics object is not finite; it is put back", e.owner);
+        t.setPositionAndRotation(e.position, e.rotation);
+        e.seenVersion = t.version();
         return;
     }
     btRigidBody& o = *e.object;
@@ -723,6 +799,7 @@ void Simulation::writeBack()
                 e.rotation = b.hasMoveRotation ? b.moveRotation : t.rotation();
                 t.setPositionAndRotation(e.position, e.rotation);
                 e.seenVersion = t.version();
+                e.written = true;
             }
             b.hasMovePosition = b.hasMoveRotation = false;
             continue;
@@ -735,6 +812,7 @@ void Simulation::writeBack()
         e.rotation = glm::normalize(fromBt(pose.getRotation()));
         t.setPositionAndRotation(e.position, e.rotation);
         e.seenVersion = t.version();
+        e.written = true;
     }
     for (int pass = 0; pass < 4; ++pass) {
         bool again = false;
@@ -747,6 +825,7 @@ void Simulation::writeBack()
             if (t.version() != e.seenVersion) {
                 t.setPositionAndRotation(e.position, e.rotation);
                 e.seenVersion = t.version();
+                e.written = true;
                 again = true;
             }
         }
@@ -754,8 +833,11 @@ void Simulation::writeBack()
             break;
         }
     }
+    // The colliders of what was written moved with it, not by a script. (A sleeping body that
+    // nothing moved costs nothing here.)
     for (auto& ep : entries_) {
-        if (ep->kind == Entry::Kind::Body) {
+        if (ep->written) {
+            ep->written = false;
             for (ColliderRecord* r : ep->colliders) {
                 r->seenVersion = r->collider->transform().version();
             }
@@ -890,7 +972,7 @@ void Simulation::step()
         }
         preSubstep(i, n, h);
         world_->stepSimulation(h, 1, h);
-        gatherContacts(i);
+        gatherContacts(i, n);
         gatherJointFeedback(h);
     }
     for (auto& ep : entries_) {
@@ -917,6 +999,7 @@ void Simulation::step()
     finishJoints(fixed);
     lastStepMs_ =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    deliverBreaks();
     dispatchContacts();
 }
 

@@ -3,6 +3,7 @@
 #include "engine/core/Ref.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/DebugLine.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/internal/PairTable.h"
 #include "engine/physics/internal/Records.h"
@@ -58,8 +59,8 @@ public:
     void addContinuous(RigidBody& b, const Vector3& force, const Vector3& torque);
     void setMoveTarget(RigidBody& b, const Vector3* position, const Quaternion* rotation);
     bool inSubstepHook() const { return inSubstepHook_; }
-    /// Gravity, constraints or the kinematic flag changed.
-    void bodySettingsChanged(RigidBody& b);
+    /// One of the body's settings may have changed.
+    void settingsChanged(RigidBody& b);
     /// Mass or centre of mass changed.
     void massChanged(RigidBody& b);
     /// The body nearest up the hierarchy that is in the world.
@@ -122,6 +123,9 @@ private:
     /// The key the collider asks for now; the scale is read again only with `freshScale`.
     ShapeKey currentKey(const ColliderRecord& r, bool freshScale = true) const;
     bool sameParameters(const ColliderRecord& r) const { return currentKey(r, false) == r.key; }
+    /// Puts back a size, centre or material that is not finite (or out of range), with a log entry:
+    /// to what the shape was built from, or the defaults before that.
+    void refuseBadValues(ColliderRecord& r);
 
     // Joints (Joints.cpp)
     void syncJoints();
@@ -130,9 +134,12 @@ private:
     void applyJointSettings(JointRecord& j, bool fresh);
     void gatherJointFeedback(float substep);
     void finishJoints(float fixedStep);
+    /// Takes the joint out for good and destroys its component; its notice goes after the step.
+    void breakJoint(JointRecord& j);
+    void deliverBreaks();
 
     // Contacts (Contacts.cpp)
-    void gatherContacts(int substep);
+    void gatherContacts(int substep, int substeps);
     void dispatchContacts();
     void deliver(const PendingEvent& event);
     void deliverSide(const PendingEvent& event, bool sideA);
@@ -162,6 +169,12 @@ private:
     bool stepping_ = false;
     double lastStepMs_ = 0.0;
 
+    struct BrokenJoint {
+        Ref<Joint> joint;
+        float force = 0.0f;
+    };
+    std::vector<BrokenJoint> breaks_; ///< the step's breaks, told after it
+
     // Contacts
     PairTable previous_; ///< pairs touching after the last step
     PairTable current_;  ///< pairs touching in this step
@@ -175,6 +188,11 @@ private:
     };
     std::vector<std::unique_ptr<Scratch>> scratch_;
     std::size_t depth_ = 0;
+};
+
+/// How the physics components reach their world's simulation, which is no part of the public face.
+struct WorldAccess {
+    static Simulation& of(PhysicsWorld& w) { return *w.simulation_; }
 };
 
 } // namespace engine::physics

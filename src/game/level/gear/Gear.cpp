@@ -1,6 +1,7 @@
 #include "game/level/gear/Gear.h"
 
 #include "character/actor/Actor.h"
+#include "character/actor/Blend.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
@@ -297,7 +298,7 @@ engine::Routine MoveTo::moveE(int isOn)
         if (!model) {
             co_return;
         }
-        model->transform().setLocalPosition(engine::math::lerpUnclamped(b, e, v));
+        model->transform().setLocalPosition(Character::blend(b, e, v));
         co_await engine::nextFrame();
     }
 }
