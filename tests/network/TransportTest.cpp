@@ -30,6 +30,7 @@ TEST_F(NetFixture, AClientConnectsPingsAndIsAnsweredByItsOwnServerCopy)
     EXPECT_EQ(client->object().name(), "client  " + local);
     KoSocket* copy = serverSide(client);
     ASSERT_NE(copy, nullptr);
+    engine::Ref<KoSocket> oldCopy(copy);
     EXPECT_EQ(&copy->object().parent()->transform(), &listener->transform());
     EXPECT_TRUE(copy->getComponent<KoSocketReceiver>()->isServer());
     EXPECT_TRUE(copy->getComponent<NetSpy>()->saw("accept"));
@@ -49,7 +50,8 @@ TEST_F(NetFixture, AClientConnectsPingsAndIsAnsweredByItsOwnServerCopy)
     ASSERT_TRUE(client->connect());
     EXPECT_TRUE(anyLog("tcpSocket != null  Connected=True"));
     EXPECT_EQ(client->object().name(), "client  " + client->localEndPoint()->text());
-    ASSERT_TRUE(pumpUntil([&] { return copy == nullptr || !engine::Ref<KoSocket>(copy); }) || true);
+    // The old copy is gone; the new connection has its own.
+    ASSERT_TRUE(pumpUntil([&] { return !oldCopy; }));
     EXPECT_TRUE(pumpUntil([&] { return listener->socketCount() == 1; }));
 }
 
@@ -66,12 +68,12 @@ TEST_F(NetFixture, APeerClosingAtEveryByteOffsetOfAFrameIsDroppedOnceWithoutDisp
         SocketHeartbeat* heartbeat = copy->getComponent<SocketHeartbeat>();
         raw.send(std::span(frame).first(cut));
         step(2);
+        EXPECT_EQ(heartbeat->receiveCount, 0) << cut; // nothing was dispatched
         raw.close();
         ASSERT_TRUE(pumpUntil([&] { return listener->socketCount() == 0; })) << cut;
         const char* reason = cut < 2 ? "reason=socketReceExceptionA:3" : "reason=socketReceExceptionB:4";
         EXPECT_TRUE(anyLog(reason)) << cut;
         EXPECT_EQ(serverSpy->count("removeSocket"), 1) << cut;
-        EXPECT_EQ(heartbeat->receiveCount, 0) << cut; // nothing was dispatched
         step();
     }
 }
