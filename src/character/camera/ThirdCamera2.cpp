@@ -13,8 +13,7 @@ using engine::Vector3;
 
 void ThirdCamera2::reflect(engine::Type<ThirdCamera2>& type)
 {
-    type.base<Quel::Singleton<ThirdCamera2>>()
-        .field("target", &ThirdCamera2::target)
+    type.field("target", &ThirdCamera2::target)
         .property("defaultRootAngleX", &ThirdCamera2::defaultRootAngleX, &ThirdCamera2::setDefaultRootAngleX)
         .property("defaultZoomDistance", &ThirdCamera2::defaultZoomDistance, &ThirdCamera2::setDefaultZoomDistance)
         .property("curZoomDistance", &ThirdCamera2::curZoomDistance, &ThirdCamera2::setCurZoomDistance)

@@ -47,8 +47,7 @@ void turnRoot(engine::Transform& t, float pitchDown, float yaw)
 
 void VoCameraController::reflect(engine::Type<VoCameraController>& type)
 {
-    type.base<Quel::Singleton<VoCameraController>>()
-        .field("angleHScale", &VoCameraController::angleHScale)
+    type.field("angleHScale", &VoCameraController::angleHScale)
         .field("angleVScale", &VoCameraController::angleVScale)
         .field("angleOffset", &VoCameraController::angleOffset)
         .field("fpsScale", &VoCameraController::fpsScale)
