@@ -3,6 +3,7 @@
 #include "QuelFixture.h"
 
 #include "character/actor/VoActor.h"
+#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Script.h"
 #include "engine/platform/Preferences.h"
@@ -42,8 +43,11 @@ protected:
                (extra.empty() ? "" : ", " + extra) + "]}]}";
     }
 
-    void boot(const std::vector<std::string>& levels)
+    /// `bootObjects`: more root objects of the boot scene (a JSON list's inside).
+    void boot(const std::vector<std::string>& levels, const std::string& bootObjects = {})
     {
+        // The same game whatever ran before in this process.
+        engine::Random::seed(1);
         engine::Preferences::open(folder() + "/data");
         std::vector<std::string> scenes{write("boot.json", R"({"objects": [{"name": "config", "components": ["Quel.QuelConfig"]},
             {"name": "game", "components": ["Quel.QuelGame"]},
@@ -52,7 +56,8 @@ protected:
             {"name": "VoApp", "active": false, "components": [{"type": "VoApp", "fields": {"sceneEndIndex": )" +
                                                   std::to_string(levels.size()) + R"(}}, "GameTest.Screen"],
              "children": [{"name": "scene_backgroundMusic",
-                           "components": [{"type": "AudioSource", "fields": {"loop": true, "playOnAwake": false}}]}]}]})")};
+                           "components": [{"type": "AudioSource", "fields": {"loop": true, "playOnAwake": false}}]}]})" +
+                                                  (bootObjects.empty() ? "" : ", " + bootObjects) + "]}")};
         for (std::size_t i = 0; i < levels.size(); ++i) {
             scenes.push_back(write("level" + std::to_string(i + 1) + ".json", levels[i]));
         }

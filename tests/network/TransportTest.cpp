@@ -2,6 +2,10 @@
 
 #include "network/transport/Frame.h"
 
+#include <sys/resource.h>
+
+#include <unistd.h>
+
 REGISTER_TYPE(NetSpy);
 
 using namespace Quel::Network;
@@ -165,7 +169,8 @@ TEST_F(NetFixture, ASlowReaderIsDroppedWhileOthersStay)
 {
     makeServer({.heartbeat = false, .errorReport = false});
     KoSocket* good = connectClient("good", {.heartbeat = true, .errorReport = false});
-    engine::TcpSocket slow = engine::TcpSocket::startConnect(engine::Endpoint::loopback(listener->boundPort()));
+    engine::TcpSocket slow =
+        engine::TcpSocket::startConnect(engine::Endpoint::loopback(listener->boundPort()));
     slow.setReceiveBufferSize(4096);
     ASSERT_EQ(slow.pollConnect(10000), engine::TcpSocket::ConnectState::Connected);
     ASSERT_TRUE(pumpUntil([&] { return listener->socketCount() == 2; }));
@@ -174,8 +179,8 @@ TEST_F(NetFixture, ASlowReaderIsDroppedWhileOthersStay)
     // kernel buffers for a peer that never reads.
     const int32_t pingAnswer = NetBehaviourBase::idOf("", "Quel.Network.SocketHeartbeat+ping_S2C");
     const std::string content = R"({"pad":")" + std::string(60000, 'b') + R"("})";
-    const std::vector<uint8_t> frame =
-        *encodeFrame(headOf(pingAnswer), std::span(reinterpret_cast<const uint8_t*>(content.data()), content.size()));
+    const std::vector<uint8_t> frame = *encodeFrame(
+        headOf(pingAnswer), std::span(reinterpret_cast<const uint8_t*>(content.data()), content.size()));
     bool dropped = false;
     for (int i = 0; i < 400 && !dropped; ++i) {
         for (KoSocket* s : listener->sockets()) {
@@ -276,4 +281,25 @@ TEST_F(NetFixture, AnInactiveTemplateCopyAdoptsButNeverReads)
     KoSocket* copy = listener->sockets()[0];
     EXPECT_FALSE(copy->getComponent<NetSpy>()->saw("accept"));
     EXPECT_TRUE(anyLog("never read"));
+}
+
+TEST_F(NetFixture, AFullDescriptorTableDelaysAcceptingWithoutStoppingIt)
+{
+    makeServer();
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+    KoSocket* c = makeClient("c");
+    // Room for the client's socket (the lowest free descriptor) and nothing more.
+    const int lowestFree = ::dup(0);
+    ::close(lowestFree);
+    rlimit tight = saved;
+    tight.rlim_cur = static_cast<rlim_t>(lowestFree) + 1;
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &tight), 0);
+    const bool connected = c->connect();
+    step(3);
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &saved), 0);
+    ASSERT_TRUE(connected);
+    EXPECT_TRUE(anyLog("accept failed: Too many open files"));
+    EXPECT_EQ(countLogs("accept failed"), 1); // once a second, not once a frame
+    ASSERT_TRUE(pumpUntil([&] { return listener->socketCount() == 1; }));
 }

@@ -250,6 +250,18 @@ public:
         return *this;
     }
 
+    /// How a copy (`instantiate`) takes over the field or property registered last, where reading it
+    /// and writing the value back would not do (a property that reports a derived value).
+    Type& copiedBy(void (T::*copyFrom)(const T& original))
+    {
+        if (!info_.fields_.empty()) {
+            info_.fields_.back().copy = [copyFrom](void* to, const void* from, const RefRemap&) {
+                (static_cast<T*>(to)->*copyFrom)(*static_cast<const T*>(from));
+            };
+        }
+        return *this;
+    }
+
     /// An attribute class on the field or property registered last.
     template <class A>
     Type& fieldAttribute()
@@ -389,12 +401,13 @@ bool registerType(const char* cppName)
     if constexpr (HasReflect<T>) {
         T::reflect(type);
     }
-    if (info.pendingBases_.empty()) {
-        if constexpr (std::is_base_of_v<Script, T> && !std::is_same_v<Script, T>) {
-            info.pendingBases_.push_back(typeid(Script));
-        } else if constexpr (std::is_base_of_v<Component, T> && !std::is_same_v<Component, T>) {
-            info.pendingBases_.push_back(typeid(Component));
-        }
+    if constexpr (std::is_base_of_v<Script, T> && !std::is_same_v<Script, T>) {
+        info.engineBaseType_ = typeid(Script);
+    } else if constexpr (std::is_base_of_v<Component, T> && !std::is_same_v<Component, T>) {
+        info.engineBaseType_ = typeid(Component);
+    }
+    if (info.pendingBases_.empty() && info.engineBaseType_) {
+        info.pendingBases_.push_back(*info.engineBaseType_);
     }
     return true;
 }

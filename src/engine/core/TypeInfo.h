@@ -56,7 +56,8 @@ struct FieldInfo {
     std::function<nlohmann::json(const void* self)> get;
     /// False (and logs nothing) when the JSON does not fit the field.
     std::function<bool(void* self, const nlohmann::json& value, RefResolver& refs)> set;
-    /// Copies the field from one object to another, remapping references; empty for properties.
+    /// Copies the field from one object to another, remapping references; empty for properties
+    /// unless their class says how (`Type::copiedBy`).
     std::function<void(void* to, const void* from, const RefRemap& remap)> copy;
 
     // Plain fields only (empty for properties): what finds a field from its member pointer and walks
@@ -171,6 +172,10 @@ private:
     std::type_index cppType_ = typeid(void);
     std::vector<const TypeInfo*> bases_;
     std::vector<std::type_index> pendingBases_;
+    /// Script or Component for a class that derives from it: reached through the declared bases
+    /// even when one between is not registered (a class template such as a singleton base).
+    std::optional<std::type_index> engineBaseType_;
+    const TypeInfo* engineBase_ = nullptr;
     std::vector<FieldInfo> fields_;
     std::vector<MethodInfo> methods_;
     std::vector<const TypeInfo*> nested_;

@@ -17,6 +17,8 @@
 #include "foundation/helpers/EntityEx.h"
 #include "game/app/SceneChecker.h"
 #include "game/app/VoSceneRoot.h"
+#include "game/screens/Screens.h"
+#include "game/screens/VoMainPanel.h"
 #include "ui/panels/MiniLoading.h"
 
 REGISTER_TYPE(VoApp);
@@ -53,8 +55,7 @@ private:
 
 void VoApp::reflect(engine::Type<VoApp>& type)
 {
-    type.base<Quel::Singleton<VoApp>>()
-        .field("testMode", &VoApp::testMode)
+    type.field("testMode", &VoApp::testMode)
         .field("mainActor", &VoApp::mainActor)
         .field("cloudTime", &VoApp::cloudTime)
         .field("curSceneIndex", &VoApp::curSceneIndex)
@@ -83,7 +84,8 @@ void VoApp::reflect(engine::Type<VoApp>& type)
         .method("onBeginGame", &VoApp::onBeginGame)
         .method("onEndGame", &VoApp::onEndGame)
         .method("scoreTest", &VoApp::scoreTest)
-        .method("timeTest", &VoApp::timeTest);
+        .method("timeTest", &VoApp::timeTest)
+        .method("setTimeWithoutRefresh", &VoApp::setTimeWithoutRefresh);
 }
 
 void VoApp::awake()
@@ -120,6 +122,9 @@ void VoApp::setScore(int value)
         return;
     }
     _score = value;
+    if (VoMainPanel* hud = VoMainPanel::singleton()) {
+        hud->score_updateUI();
+    }
 }
 
 void VoApp::setTime(float value)
@@ -128,6 +133,16 @@ void VoApp::setTime(float value)
         return;
     }
     _time = value;
+    if (VoMainPanel* hud = VoMainPanel::singleton()) {
+        hud->time_updateUI();
+    }
+}
+
+void VoApp::setTimeWithoutRefresh(float value)
+{
+    if (phase_ != Phase::Ending) {
+        _time = value;
+    }
 }
 
 bool VoApp::canPause() const
@@ -354,6 +369,12 @@ engine::Routine VoApp::beginGame()
                 co_await engine::until([this] { return !transitioning_; });
             }
             co_await unloadSceneE(true);
+            if (VoMainPanel* hud = VoMainPanel::singleton()) {
+                co_await hud->Out();
+            }
+            if (Quel::UI::UIPanel* over = gameScreen("VoGameoverPanel")) {
+                co_await over->In();
+            }
             co_return;
         }
         co_await engine::nextFrame();

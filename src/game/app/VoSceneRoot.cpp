@@ -25,8 +25,7 @@ constexpr const char* kGroundColor = "_GroundColor";
 
 void VoSceneRoot::reflect(engine::Type<VoSceneRoot>& type)
 {
-    type.base<Quel::Singleton<VoSceneRoot>>()
-        .field("tutorial", &VoSceneRoot::tutorial)
+    type.field("tutorial", &VoSceneRoot::tutorial)
         .field("stIndex", &VoSceneRoot::stIndex)
         .property("spawningPoint", &VoSceneRoot::spawningPoint)
         .property("respawningBottom", &VoSceneRoot::respawningBottom)

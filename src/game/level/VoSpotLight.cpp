@@ -27,8 +27,7 @@ engine::Quaternion nlerp(const engine::Quaternion& a, engine::Quaternion b, floa
 
 void VoSpotLight::reflect(engine::Type<VoSpotLight>& type)
 {
-    type.base<Quel::Singleton<VoSpotLight>>()
-        .method("playDirectionE", &VoSpotLight::playDirectionE)
+    type.method("playDirectionE", &VoSpotLight::playDirectionE)
         .method("playDirection", &VoSpotLight::playDirection)
         .method("playDirectionBySceneLight", &VoSpotLight::playDirectionBySceneLight);
 }

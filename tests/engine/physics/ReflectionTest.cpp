@@ -112,9 +112,10 @@ TEST_F(ReflectionTest, NonFiniteOrHugeValuesAreRefusedAndTheBodyStaysUsable)
         NoRefs refs;
         const FieldInfo* f = body->type()->field(c.field);
         ASSERT_NE(f, nullptr);
-        f->set(f->declaringType->fromInstance(body), json::parse(c.json), refs);
+        // Refused either by the value reader (out of float's range: false) or by the body (a log).
+        const bool decoded = f->set(f->declaringType->fromInstance(body), json::parse(c.json), refs);
         c.byCode(*body);
-        EXPECT_GE(logged.size(), 2u);
+        EXPECT_GE(logged.size() + (decoded ? 0u : 1u), 2u);
         step(5);
         EXPECT_TRUE(std::isfinite(body->velocity().y));
         EXPECT_TRUE(std::isfinite(o->transform().position().y));
