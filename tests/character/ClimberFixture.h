@@ -100,6 +100,8 @@ protected:
 
 /// The shipped climber (assets/resources/climber/climber.json) standing on a wide floor.
 class ClimberFixture : public PhysicsFixture {
+    std::function<VoActor*()> mainActorWas_ = Character::GameLinks::mainActor;
+
 protected:
     explicit ClimberFixture(bool floor = true)
     {
@@ -115,10 +117,18 @@ protected:
             body->addComponent<ImpulseRecorder>();
         }
         ImpulseRecorder::hits().clear();
+        // This climber is the player's, whatever an earlier test in this process left answering.
+        Character::GameLinks::mainActor = [this]() -> VoActor* {
+            return root && root->name() == "mainActor" ? actor : nullptr;
+        };
         move = root->find("actor/states/move")->getComponent<VoMoveInputHandler>();
         jump = root->find("actor/states/jump")->getComponent<VoJump>();
     }
-    ~ClimberFixture() override { ImpulseRecorder::hits().clear(); }
+    ~ClimberFixture() override
+    {
+        ImpulseRecorder::hits().clear();
+        Character::GameLinks::mainActor = mainActorWas_;
+    }
 
     std::string state() const { return actor->curStateName(); }
     VoHand& hand(int i) const { return *actor->hands[static_cast<std::size_t>(i)]; }

@@ -594,8 +594,10 @@ def test_ground():
                 "ambientSkyColor": [0.5, 0.6, 0.78, 1], "ambientEquatorColor": [0.52, 0.55, 0.6, 1],
                 "ambientGroundColor": [0.36, 0.32, 0.3, 1], "sun": "sun"}
     level = {"name": "level", "children": [ground, step, chest_ledge, high_ledge, bar, crate, wall, lever, plate]}
-    # The climber comes by its template, as levels place it.
-    return {"renderSettings": settings, "objects": [sun, config, camera_rig(), level, {"template": "climber/climber"}]}
+    # The camera rig and the climber are placed from their templates, as the boot scene places them.
+    rig_copy = {"template": "camera/rig", "name": "cameraRig"}
+    climber_copy = {"template": "climber/climber", "name": "mainActor"}
+    return {"renderSettings": settings, "objects": [sun, config, rig_copy, level, climber_copy]}
 
 
 def moves_script(fps=60):
