@@ -9,8 +9,10 @@ namespace engine {
 namespace {
 std::vector<RenderResource*>& live()
 {
-    static std::vector<RenderResource*> list;
-    return list;
+    // Never destroyed: a world held by a static object (a tool's, a fuzzer's) ends after the
+    // function statics, and its renderer still frees what is left through this list.
+    static auto* list = new std::vector<RenderResource*>;
+    return *list;
 }
 } // namespace
 
