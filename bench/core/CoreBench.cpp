@@ -10,11 +10,21 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <vector>
+
 #include <nlohmann/json.hpp>
 
 using namespace engine;
 
 namespace {
+
+// A loaded machine makes single runs wander: every figure is min and median over several runs.
+double minOf(const std::vector<double>& runs)
+{
+    return runs.empty() ? 0.0 : *std::min_element(runs.begin(), runs.end());
+}
+
 
 class Empty : public Script {
 protected:
@@ -57,7 +67,10 @@ void updates(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * 10000);
 }
-BENCHMARK(updates)->Unit(benchmark::kMicrosecond);
+BENCHMARK(updates)->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->ComputeStatistics("min", minOf);
 
 void routines(benchmark::State& state)
 {
@@ -72,7 +85,10 @@ void routines(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * 10000);
 }
-BENCHMARK(routines)->Unit(benchmark::kMicrosecond);
+BENCHMARK(routines)->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->ComputeStatistics("min", minOf);
 
 void messages(benchmark::State& state)
 {
@@ -86,7 +102,10 @@ void messages(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * 1000);
 }
-BENCHMARK(messages)->Unit(benchmark::kMicrosecond);
+BENCHMARK(messages)->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->ComputeStatistics("min", minOf);
 
 std::string sceneText(int count)
 {
@@ -113,7 +132,10 @@ void sceneLoad(benchmark::State& state)
     }
     state.SetLabel("10000 objects");
 }
-BENCHMARK(sceneLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(sceneLoad)->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->ComputeStatistics("min", minOf);
 
 void copies(benchmark::State& state)
 {
@@ -133,7 +155,10 @@ void copies(benchmark::State& state)
     }
     state.SetLabel("100-object tree x 1000");
 }
-BENCHMARK(copies)->Unit(benchmark::kMillisecond);
+BENCHMARK(copies)->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->ComputeStatistics("min", minOf);
 
 } // namespace
 

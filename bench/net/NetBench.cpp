@@ -154,14 +154,15 @@ int main(int argc, char** argv)
         setrlimit(RLIMIT_NOFILE, &limit);
     }
     if (limit.rlim_cur < want) {
-        std::fprintf(stderr, "descriptor limit %ld is below the %ld needed\n", static_cast<long>(limit.rlim_cur),
-                     static_cast<long>(want));
+        std::fprintf(stderr, "descriptor limit %ld is below the %ld needed\n",
+                     static_cast<long>(limit.rlim_cur), static_cast<long>(want));
         return 1;
     }
 
     engine::Log::setEcho(false);
     int errors = 0;
-    engine::Log::subscribe([&errors](const engine::LogEntry& e) { errors += e.level != engine::LogLevel::Log; });
+    engine::Log::subscribe(
+        [&errors](const engine::LogEntry& e) { errors += e.level != engine::LogLevel::Log; });
     engine::World world;
     int64_t frame = 0;
     std::vector<double> times;
@@ -264,20 +265,24 @@ int main(int argc, char** argv)
     for (std::size_t i = 0; i < all.size() - 2; ++i) {
         drain(all[i], buffer);
         // Broadcasts plus the ping answers; the casts of the last frame may still be on their way.
-        const int64_t expected = casts + (steadyFrames + static_cast<int64_t>(i) % kPingEveryFrames) / kPingEveryFrames;
+        const int64_t expected =
+            casts + (steadyFrames + static_cast<int64_t>(i) % kPingEveryFrames) / kPingEveryFrames;
         fewer += all[i].frames < expected - 2;
         stillOpen += !all[i].closed;
     }
-    std::printf("clients %d (+1 flooding, +1 silent), live after joining %d, in the room %d\n", clients, live, inRoom);
-    std::printf("server frame over %lld frames: median %.3f ms, p99 %.3f ms, max %.3f ms (targets 2 ms, 5 ms)\n",
-                static_cast<long long>(times.size()), percentile(times, 0.5), percentile(times, 0.99),
-                percentile(times, 1.0));
+    std::printf("clients %d (+1 flooding, +1 silent), live after joining %d, in the room %d\n", clients, live,
+                inRoom);
+    std::printf(
+        "server frame over %lld frames: median %.3f ms, p99 %.3f ms, max %.3f ms (targets 2 ms, 5 ms)\n",
+        static_cast<long long>(times.size()), percentile(times, 0.5), percentile(times, 0.99),
+        percentile(times, 1.0));
     std::printf("memory per connection: heap %.1f KiB, resident %.1f KiB (target 64 KiB)\n",
                 static_cast<double>(heap1 - heap0) / 1024.0 / (clients + 2),
                 static_cast<double>(rss1 - rss0) / (clients + 2));
     std::printf("broadcasts %lld; clients short of frames %lld; clients still connected %d\n",
                 static_cast<long long>(casts), static_cast<long long>(fewer), stillOpen);
-    std::printf("flooding client dropped: %s; silent client dropped: %s; connections left %d; warnings and errors %d\n",
+    std::printf("flooding client dropped: %s; silent client dropped: %s; connections left %d; warnings and "
+                "errors %d\n",
                 flooder.closed ? "yes" : "no", silent.closed ? "yes" : "no", listener->socketCount(), errors);
     return 0;
 }

@@ -37,6 +37,8 @@ constexpr float kSwing = 30.0f;
 constexpr float kDriveSpring = 800.0f; ///< newton-metres a radian
 constexpr float kDriveDamper = 40.0f;
 constexpr float kFriction = 0.6f;
+/// Joules a kilogram below which a loose box may sleep (2 s), on every side alike.
+constexpr float kSleepThreshold = 0.005f;
 constexpr int kSteps = 600;
 constexpr int kSubsteps = 2;
 constexpr int kSolverIterations = 10;
@@ -44,6 +46,9 @@ constexpr float kFixedStep = 0.02f;
 constexpr float kJointErp = 0.8f;
 
 struct Scene {
+    /// Steps before the clock starts (the ragdoll scene is timed whole; the heap once asleep).
+    int untimedSteps = 0;
+    int steps = kSteps;
     std::vector<Body> bodies;
     std::vector<Joint> joints;
     std::vector<Vec> floorVertices;
@@ -87,6 +92,8 @@ inline void addRagdoll(Scene& s, float x, float z)
     }
 }
 
+inline void addFloor(Scene& s);
+
 inline Scene makeScene()
 {
     Scene s;
@@ -104,6 +111,30 @@ inline Scene makeScene()
         b.mass = 1.0f;
         s.bodies.push_back(b);
     }
+    addFloor(s);
+    return s;
+}
+
+/// 1600 boxes of 0.5 m resting on the floor, apart, timed once they have fallen asleep: what
+/// sleeping bodies cost.
+inline Scene makeSleepingHeap()
+{
+    Scene s;
+    s.untimedSteps = 130; // asleep 2 s after they settle, about 105 steps in
+    s.steps = 250;
+    for (int i = 0; i < 1600; ++i) {
+        Body b;
+        b.size = {0.5f, 0.5f, 0.5f};
+        b.position = {-24.0f + 1.2f * static_cast<float>(i % 40), 0.25f, -24.0f + 1.2f * static_cast<float>(i / 40)};
+        b.mass = 1.0f;
+        s.bodies.push_back(b);
+    }
+    addFloor(s);
+    return s;
+}
+
+inline void addFloor(Scene& s)
+{
     // A 60 m square floor of 30 by 30 cells, two triangles each, fronts up.
     constexpr int kCells = 30;
     constexpr float kCell = 2.0f;
@@ -124,7 +155,6 @@ inline Scene makeScene()
             }
         }
     }
-    return s;
 }
 
 } // namespace bench

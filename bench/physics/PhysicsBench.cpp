@@ -28,6 +28,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 #include <unistd.h>
@@ -84,12 +85,32 @@ void operator delete(void* p, std::size_t) noexcept
 namespace {
 
 constexpr int kWarmSteps = 100; ///< steps before allocations are counted
+constexpr int kRounds = 3;
 
 struct Result {
     double msPerStep = 0.0;
     double allocationsPerStep = 0.0;       ///< operator new: the engine's own and the standard library's
     double bulletAllocationsPerStep = 0.0; ///< Bullet's pools growing
 };
+
+struct Spread {
+    double min = 0.0;
+    double median = 0.0;
+};
+
+Spread spread(std::vector<Result> results)
+{
+    std::sort(results.begin(), results.end(),
+              [](const Result& a, const Result& b) { return a.msPerStep < b.msPerStep; });
+    Spread s;
+    if (!results.empty()) {
+        s.min = results.front().msPerStep;
+        std::size_t n = results.size();
+        s.median = n % 2 ? results[n / 2].msPerStep
+                         : 0.5 * (results[n / 2 - 1].msPerStep + results[n / 2].msPerStep);
+    }
+    return s;
+}
 
 engine::Vector3 v3(const bench::Vec& v)
 {
@@ -101,22 +122,26 @@ btVector3 bt(const bench::Vec& v)
 }
 
 template <class Step>
-Result measure(Step&& step)
+Result measure(int untimed, int steps, Step&& step)
 {
     using clock = std::chrono::steady_clock;
     Result r;
     gAllocations = 0;
     gBulletAllocations = 0;
+    for (int i = 0; i < untimed; ++i) {
+        step(i);
+    }
     auto start = clock::now();
-    for (int i = 0; i < bench::kSteps; ++i) {
+    for (int i = untimed; i < steps; ++i) {
         gCounting = i >= kWarmSteps;
         step(i);
     }
     gCounting = false;
-    r.msPerStep = std::chrono::duration<double, std::milli>(clock::now() - start).count() / bench::kSteps;
-    r.allocationsPerStep = static_cast<double>(gAllocations.load()) / (bench::kSteps - kWarmSteps);
-    r.bulletAllocationsPerStep =
-        static_cast<double>(gBulletAllocations.load()) / (bench::kSteps - kWarmSteps);
+    r.msPerStep =
+        std::chrono::duration<double, std::milli>(clock::now() - start).count() / (steps - untimed);
+    int counted = steps - std::max(untimed, kWarmSteps);
+    r.allocationsPerStep = static_cast<double>(gAllocations.load()) / counted;
+    r.bulletAllocationsPerStep = static_cast<double>(gBulletAllocations.load()) / counted;
     return r;
 }
 
@@ -170,9 +195,7 @@ Result runEngine(const bench::Scene& s)
         body->setAngularDrag(0.0f);
         // Raw Bullet has no spin limit; without ours both simulate the same motion.
         body->setMaxAngularVelocity(1e6f);
-        if (b.ragdoll) {
-            body->setSleepThreshold(0.0f);
-        }
+        body->setSleepThreshold(b.ragdoll ? 0.0f : bench::kSleepThreshold);
         objects.push_back(o);
     }
     for (const bench::Joint& j : s.joints) {
@@ -190,19 +213,16 @@ Result runEngine(const bench::Scene& s)
         joint->slerpDrive.positionSpring = bench::kDriveSpring;
         joint->slerpDrive.positionDamper = bench::kDriveDamper;
     }
-    return measure([&](int i) { world.frame(static_cast<double>(i + 1) * Time::fixedDeltaTime()); });
+    Result r = measure(s.untimedSteps, s.steps,
+                   [&](int i) { world.frame(static_cast<double>(i + 1) * Time::fixedDeltaTime()); });
+    return r;
 }
 
 // --- (b) raw Bullet ---------------------------------------------------------------------------------
-
-bool averageFriction(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
-                     const btCollisionObjectWrapper* b, int, int)
-{
-    cp.m_combinedFriction =
-        (a->getCollisionObject()->getFriction() + b->getCollisionObject()->getFriction()) * 0.5f;
-    cp.m_combinedRestitution = 0.0f;
-    return true;
-}
+//
+// The plainest Bullet world that moves as the engine's does: no material callback. Every surface
+// has the same friction, and the engine averages two frictions where Bullet multiplies them, so each
+// object gets the square root and Bullet's product is the engine's average.
 
 Result runRaw(const bench::Scene& s)
 {
@@ -213,8 +233,8 @@ Result runRaw(const bench::Scene& s)
     btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
     world.setGravity(btVector3(0, -9.81f, 0));
     world.getSolverInfo().m_numIterations = bench::kSolverIterations;
-    world.getSolverInfo().m_splitImpulsePenetrationThreshold = 0.0f;
-    gContactAddedCallback = averageFriction;
+    world.getSolverInfo().m_splitImpulsePenetrationThreshold = -0.005f; // as the engine sets it
+    const float friction = std::sqrt(bench::kFriction);
 
     std::vector<btVector3> vertices;
     for (const bench::Vec& v : s.floorVertices) {
@@ -226,8 +246,7 @@ Result runRaw(const bench::Scene& s)
                                      static_cast<btScalar*>(vertices[0]), sizeof(btVector3));
     btBvhTriangleMeshShape floorShape(&array, true);
     btRigidBody floor(0.0f, nullptr, &floorShape);
-    floor.setFriction(bench::kFriction);
-    floor.setCollisionFlags(floor.getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
+    floor.setFriction(friction);
     world.addRigidBody(&floor);
 
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
@@ -255,9 +274,11 @@ Result runRaw(const bench::Scene& s)
         shape->calculateLocalInertia(b.mass, inertia);
         auto body = std::make_unique<btRigidBody>(b.mass, nullptr, shape.get(), inertia);
         body->setWorldTransform(btTransform(btQuaternion::getIdentity(), bt(b.position)));
-        body->setFriction(bench::kFriction);
+        body->setFriction(friction);
         body->setDamping(0.0f, 0.0f);
-        body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
+        // The engine's sleep rule: its threshold in joules a kilogram as Bullet's speeds.
+        float sleepSpeed = std::sqrt(2.0f * bench::kSleepThreshold);
+        body->setSleepingThresholds(sleepSpeed, sleepSpeed);
         if (b.ragdoll) {
             body->setActivationState(DISABLE_DEACTIVATION);
         }
@@ -295,7 +316,7 @@ Result runRaw(const bench::Scene& s)
         joints.push_back(std::move(c));
     }
     float h = bench::kFixedStep / static_cast<float>(bench::kSubsteps);
-    Result r = measure([&](int) {
+    Result r = measure(s.untimedSteps, s.steps, [&](int) {
         for (int k = 0; k < bench::kSubsteps; ++k) {
             world.stepSimulation(h, 1, h);
         }
@@ -307,7 +328,6 @@ Result runRaw(const bench::Scene& s)
         world.removeRigidBody(b.get());
     }
     world.removeRigidBody(&floor);
-    gContactAddedCallback = nullptr;
     return r;
 }
 
@@ -316,6 +336,26 @@ Result runRaw(const bench::Scene& s)
 nlohmann::json vec(const bench::Vec& v)
 {
     return nlohmann::json::array({v.x, v.y, v.z});
+}
+
+// The smallest principal moment of inertia of a body, kilogram square metres.
+float smallestMoment(const bench::Body& b)
+{
+    switch (b.shape) {
+    case bench::Body::Sphere:
+        return 0.4f * b.mass * b.size.x * b.size.x;
+    case bench::Body::Capsule: {
+        // About its long axis, as a cylinder of its radius.
+        return 0.5f * b.mass * b.size.x * b.size.x;
+    }
+    case bench::Body::Box:
+    default: {
+        float x = b.size.x * b.size.x;
+        float y = b.size.y * b.size.y;
+        float z = b.size.z * b.size.z;
+        return b.mass / 12.0f * std::min({y + z, x + z, x + y});
+    }
+    }
 }
 
 // The scene for the peer's script, as scene.json in a new folder; returns the folder.
@@ -340,8 +380,19 @@ std::string writeScene(const bench::Scene& s)
                                {"mass", b.mass},
                                {"ragdoll", b.ragdoll}});
     }
+    // Bullet's spring constraint, which the engine uses, holds a spring to what its substep can
+    // sample (stiffness at most I / (16 h^2), damping at most I / h, I the smaller body's moment);
+    // the peer's joints do not, and without the same bound its ragdolls blow up within 20 steps.
+    float h = bench::kFixedStep / static_cast<float>(bench::kSubsteps);
     for (const bench::Joint& k : s.joints) {
-        j["joints"].push_back({{"child", k.child}, {"parent", k.parent}, {"anchor", vec(k.anchor)}});
+        float moment = std::min(smallestMoment(s.bodies[k.child]), smallestMoment(s.bodies[k.parent]));
+        float spring = std::min(bench::kDriveSpring, moment / (16.0f * h * h));
+        float damper = std::min(bench::kDriveDamper, moment / h);
+        j["joints"].push_back({{"child", k.child},
+                               {"parent", k.parent},
+                               {"anchor", vec(k.anchor)},
+                               {"spring", spring},
+                               {"damper", damper}});
     }
     for (const bench::Vec& v : s.floorVertices) {
         j["floorVertices"].push_back(vec(v));
@@ -358,72 +409,116 @@ std::string writeScene(const bench::Scene& s)
     return out.good() ? std::string(folder) : std::string{};
 }
 
-double runPeer(const bench::Scene& s)
+struct Peer {
+    double ms = -1.0;
+    bool finite = false;
+    std::string said; ///< its verdict on the scene's finiteness
+};
+
+Peer runPeer(const bench::Scene& s)
 {
+    Peer out;
     std::string folder = writeScene(s);
     if (folder.empty()) {
-        return -1.0;
+        return out;
     }
     std::string fps = std::to_string(static_cast<int>(std::lround(bench::kSubsteps / bench::kFixedStep)));
     std::string command = "cd " + folder + " && godot3-server --no-window --fixed-fps " + fps +
                           " -s " HANDHOLD_PEER_SCRIPT " -- scene.json 2>/dev/null";
-    double ms = -1.0;
     if (FILE* pipe = popen(command.c_str(), "r")) {
         char line[512];
         while (std::fgets(line, sizeof(line), pipe)) {
-            std::sscanf(line, "peer ms per step %lf", &ms);
+            std::sscanf(line, "peer ms per step %lf", &out.ms);
+            std::string text(line);
+            if (text.rfind("peer finite", 0) == 0) {
+                out.finite = true;
+                out.said = "stayed finite";
+            } else if (text.rfind("peer not finite", 0) == 0) {
+                out.said = "went " + text.substr(5, text.find_last_not_of("\n") - 4);
+            }
         }
         pclose(pipe);
     }
     std::filesystem::remove_all(folder);
-    return ms;
+    return out;
 }
 
 } // namespace
 
-int main()
+// bench_physics [ragdolls|asleep|peer]: one part, or all three.
+int main(int argc, char** argv)
 {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    std::string part = argc > 1 ? argv[1] : "";
+    auto runs = [&](const char* name) { return part.empty() || part == name; };
     btAlignedAllocSetCustom(bulletAlloc, bulletFree);
     engine::Log::setEcho(false);
     bench::Scene scene = bench::makeScene();
     std::printf("scene: %zu bodies (10 ragdolls of 15, 200 boxes), %zu driven joints, %zu floor triangles\n",
                 scene.bodies.size(), scene.joints.size(), scene.floorTriangles.size() / 3);
-    std::printf("%d fixed steps of %.0f ms, %d substeps, %d solver iterations\n\n", bench::kSteps,
-                bench::kFixedStep * 1000.0f, bench::kSubsteps, bench::kSolverIterations);
-    // Three rounds each, alternating; the best round of each counts.
-    Result engine{1e9, 0.0};
-    Result raw{1e9, 0.0};
-    for (int round = 0; round < 3; ++round) {
-        Result r = runRaw(scene);
-        Result e = runEngine(scene);
-        std::printf("round %d: engine %.3f ms/step, raw Bullet %.3f ms/step\n", round + 1, e.msPerStep,
-                    r.msPerStep);
-        if (e.msPerStep < engine.msPerStep) {
-            engine = e;
+    std::printf("%d fixed steps of %.0f ms, %d substeps, %d solver iterations, %d rounds\n\n", bench::kSteps,
+                bench::kFixedStep * 1000.0f, bench::kSubsteps, bench::kSolverIterations, kRounds);
+    if (runs("ragdolls")) {
+        // Rounds alternate the two sides; min and median of each are printed.
+        std::vector<Result> engines;
+        std::vector<Result> raws;
+        for (int round = 0; round < kRounds; ++round) {
+            raws.push_back(runRaw(scene));
+            engines.push_back(runEngine(scene));
+            std::printf("round %d: engine %.3f ms/step, plain Bullet %.3f ms/step\n", round + 1,
+                        engines.back().msPerStep, raws.back().msPerStep);
         }
-        if (r.msPerStep < raw.msPerStep) {
-            raw = r;
-        }
+        Spread e = spread(engines);
+        Spread r = spread(raws);
+        std::printf("\n(a) engine module   min %.3f, median %.3f ms per step; once warm, per step: %.2f "
+                    "allocations, %.2f in Bullet\n",
+                    e.min, e.median, engines.back().allocationsPerStep, engines.back().bulletAllocationsPerStep);
+        std::printf("(b) plain Bullet    min %.3f, median %.3f ms per step; once warm, per step: %.2f "
+                    "allocations, %.2f in Bullet\n",
+                    r.min, r.median, raws.back().allocationsPerStep, raws.back().bulletAllocationsPerStep);
+        std::printf("    ratio (a)/(b)   %.3f of the mins, %.3f of the medians  (target: at most 1.15)\n",
+                    e.min / r.min, e.median / r.median);
     }
-    std::printf(
-        "\n(a) engine module   %.3f ms per step; once warm, per step: %.2f allocations, %.2f in Bullet\n",
-        engine.msPerStep, engine.allocationsPerStep, engine.bulletAllocationsPerStep);
-    std::printf(
-        "(b) raw Bullet      %.3f ms per step; once warm, per step: %.2f allocations, %.2f in Bullet\n",
-        raw.msPerStep, raw.allocationsPerStep, raw.bulletAllocationsPerStep);
-    std::printf("    ratio (a)/(b)   %.3f  (target: at most 1.15)\n", engine.msPerStep / raw.msPerStep);
-    if (std::system("command -v godot3-server > /dev/null 2>&1") == 0) {
-        double peer = runPeer(scene);
-        if (peer > 0.0) {
-            std::printf(
-                "(c) godot3-server   %.3f ms per step (%d of its steps of %.0f ms each; its frame overhead "
-                "included)\n",
-                peer, bench::kSubsteps, 1000.0f * bench::kFixedStep / bench::kSubsteps);
-        } else {
-            std::printf("(c) godot3-server   did not report a figure\n");
+    if (runs("asleep")) {
+        bench::Scene heap = bench::makeSleepingHeap();
+        std::vector<Result> engines;
+        std::vector<Result> raws;
+        for (int round = 0; round < kRounds; ++round) {
+            raws.push_back(runRaw(heap));
+            engines.push_back(runEngine(heap));
         }
-    } else {
-        std::printf("(c) godot3-server   not installed (apt-get install godot3-server)\n");
+        Spread e = spread(engines);
+        Spread r = spread(raws);
+        std::printf("\n(d) %zu boxes asleep, %d steps once asleep: engine min %.3f, median %.3f ms per step; plain "
+                    "Bullet min %.3f, median %.3f; the engine's own cost per sleeping box %.3f us (of the medians)\n",
+                    heap.bodies.size(), heap.steps - heap.untimedSteps, e.min, e.median, r.min, r.median,
+                    1000.0 * (e.median - r.median) / static_cast<double>(heap.bodies.size()));
+    }
+    if (runs("peer")) {
+        if (std::system("command -v godot3-server > /dev/null 2>&1") != 0) {
+            std::printf("\n(c) godot3-server   not installed (apt-get install godot3-server)\n");
+            return 0;
+        }
+        std::vector<double> figures;
+        std::string verdict;
+        for (int round = 0; round < kRounds && verdict.empty(); ++round) {
+            Peer p = runPeer(scene);
+            if (!p.finite) {
+                verdict = p.said.empty() ? "did not report" : p.said;
+            } else if (p.ms > 0.0) {
+                figures.push_back(p.ms);
+            }
+        }
+        if (!verdict.empty() || figures.empty()) {
+            std::printf("\n(c) godot3-server   no figure: its scene %s\n",
+                        verdict.empty() ? "gave no time" : verdict.c_str());
+        } else {
+            std::sort(figures.begin(), figures.end());
+            std::printf("\n(c) godot3-server   min %.3f, median %.3f ms per step, its physics step alone (%d of its "
+                        "steps of %.0f ms each); every body stayed finite\n",
+                        figures.front(), figures[figures.size() / 2], bench::kSubsteps,
+                        1000.0f * bench::kFixedStep / bench::kSubsteps);
+        }
     }
     return 0;
 }

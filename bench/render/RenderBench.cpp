@@ -14,7 +14,17 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
+
+// A loaded machine makes single runs wander: every figure is min and median over several runs.
+double minOf(const std::vector<double>& runs)
+{
+    return runs.empty() ? 0.0 : *std::min_element(runs.begin(), runs.end());
+}
+
 
 using namespace engine;
 using namespace Quel::Level;
@@ -94,6 +104,9 @@ void frameOf500Objects(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(frameOf500Objects)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(frameOf500Objects)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(20)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->ComputeStatistics("min", minOf);
 
 BENCHMARK_MAIN();

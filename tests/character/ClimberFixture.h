@@ -8,6 +8,7 @@
 #include "character/actor/VoStates.h"
 #include "character/hands/VoHand.h"
 #include "engine/core/MathQuaternion.h"
+#include "engine/core/Random.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Layers.h"
@@ -56,12 +57,23 @@ protected:
 /// A real world at 64 frames a second, one fixed step a frame (both 1/64 s, exact in binary), with the
 /// shipped layers and nothing else.
 class PhysicsFixture : public QuelFixture {
+    // The process-wide clock step and random stream, given back as they were: other suites in this
+    // executable depend on them (a falling ragdoll flails by the random stream).
+    float fixedWas_ = engine::Time::fixedDeltaTime();
+    engine::Random::State randomWas_ = engine::Random::state();
+
 protected:
     PhysicsFixture()
     {
         engine::Layers::resetToDefaults();
         engine::SceneReader::setLayerLookup([](std::string_view n) { return engine::Layers::nameToLayer(n); });
         engine::Time::setFixedDeltaTime(static_cast<float>(kFrame));
+        engine::Random::seed(1);
+    }
+    ~PhysicsFixture() override
+    {
+        engine::Time::setFixedDeltaTime(fixedWas_);
+        engine::Random::setState(randomWas_);
     }
 
     void seconds(double s) { step(static_cast<int>(std::lround(s * 64.0))); }
@@ -88,6 +100,8 @@ protected:
 
 /// The shipped climber (assets/resources/climber/climber.json) standing on a wide floor.
 class ClimberFixture : public PhysicsFixture {
+    std::function<VoActor*()> mainActorWas_ = Character::GameLinks::mainActor;
+
 protected:
     explicit ClimberFixture(bool floor = true)
     {
@@ -103,10 +117,18 @@ protected:
             body->addComponent<ImpulseRecorder>();
         }
         ImpulseRecorder::hits().clear();
+        // This climber is the player's, whatever an earlier test in this process left answering.
+        Character::GameLinks::mainActor = [this]() -> VoActor* {
+            return root && root->name() == "mainActor" ? actor : nullptr;
+        };
         move = root->find("actor/states/move")->getComponent<VoMoveInputHandler>();
         jump = root->find("actor/states/jump")->getComponent<VoJump>();
     }
-    ~ClimberFixture() override { ImpulseRecorder::hits().clear(); }
+    ~ClimberFixture() override
+    {
+        ImpulseRecorder::hits().clear();
+        Character::GameLinks::mainActor = mainActorWas_;
+    }
 
     std::string state() const { return actor->curStateName(); }
     VoHand& hand(int i) const { return *actor->hands[static_cast<std::size_t>(i)]; }

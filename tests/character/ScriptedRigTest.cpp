@@ -165,6 +165,7 @@ TEST_F(ScriptedRig, FallTellsTheCameraOnceAndOnlyForThePlayer)
     EXPECT_EQ(spy->got, std::vector<std::string>{"onToSmoothTime 0.001"});
     actor->idle->forcePlay();
     step(2);
+    ASSERT_FALSE(spy->got.empty());
     EXPECT_EQ(spy->got.back(), "resetSmoothTime");
     spy->got.clear();
     // Holding at entry: told 0.1 s after the last grip goes, once.

@@ -36,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     const std::vector<int32_t> cvs = parseVersion(client);
     if (cvs.size() != parts.size()) {
-        fuzz::check(!ok && message == "cvs.Count != s_versionArray.Count", "different part counts are refused");
+        fuzz::check(!ok && message == "cvs.Count != s_versionArray.Count",
+                    "different part counts are refused");
         return 0;
     }
     fuzz::check(message == "new", "a different version is told of the new one");

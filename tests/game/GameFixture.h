@@ -3,6 +3,7 @@
 #include "QuelFixture.h"
 
 #include "character/actor/VoActor.h"
+#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Script.h"
 #include "engine/platform/Preferences.h"
@@ -28,6 +29,22 @@ class GameFixture : public QuelFixture {
 protected:
     static constexpr int kSecond = 64;
 
+    /// A UI root with the in-game display, hidden at start as in the game.
+    static constexpr const char* kHudUi = R"({"name": "EventSystem", "components": ["EventSystem"]},
+  {"name": "UI", "components": ["RectTransform", "Canvas", "Quel.UI.UIManager", "Quel.SingletonRoot", "Quel.UI.UIPanelFader"],
+  "children": [{"name": "main", "components": ["RectTransform",
+      {"type": "Quel.UI.UIPanel", "fields": {"channel": 0, "visibleStateInAwake": "Hide", "autoDestroy": false}},
+      "CanvasGroup", "VoMainPanel", "VoInputPanel"],
+    "children": [
+      {"name": "view", "components": ["RectTransform"], "children": [
+        {"name": "score", "components": ["RectTransform", "Text", "Quel.UI.ElementHandler"]},
+        {"name": "timeBox", "active": false, "components": ["RectTransform"], "children": [
+          {"name": "time", "components": ["RectTransform", "Text", "Quel.UI.ElementHandler",
+                                          {"type": "AudioSource", "fields": {"playOnAwake": false}}]}]}]},
+      {"name": "view_input", "components": ["RectTransform"], "children": [
+        {"name": "leftHand", "components": ["RectTransform", "Image", "Quel.UI.UIJoystick"],
+         "children": [{"name": "handle", "components": ["RectTransform", "Image"]}]}]}]}]})";
+
     /// The body of a level's root object: spawn marker at y = 3, the required camera, a floor under
     /// the spawn (unless `floor` is false) and `extra` objects after them (a JSON list's inside).
     static std::string level(bool tutorial, bool floor = true, const std::string& extra = {})
@@ -42,8 +59,11 @@ protected:
                (extra.empty() ? "" : ", " + extra) + "]}]}";
     }
 
-    void boot(const std::vector<std::string>& levels)
+    /// `bootObjects`: more root objects of the boot scene (a JSON list's inside).
+    void boot(const std::vector<std::string>& levels, const std::string& bootObjects = {})
     {
+        // The same game whatever ran before in this process.
+        engine::Random::seed(1);
         engine::Preferences::open(folder() + "/data");
         std::vector<std::string> scenes{write("boot.json", R"({"objects": [{"name": "config", "components": ["Quel.QuelConfig"]},
             {"name": "game", "components": ["Quel.QuelGame"]},
@@ -52,7 +72,8 @@ protected:
             {"name": "VoApp", "active": false, "components": [{"type": "VoApp", "fields": {"sceneEndIndex": )" +
                                                   std::to_string(levels.size()) + R"(}}, "GameTest.Screen"],
              "children": [{"name": "scene_backgroundMusic",
-                           "components": [{"type": "AudioSource", "fields": {"loop": true, "playOnAwake": false}}]}]}]})")};
+                           "components": [{"type": "AudioSource", "fields": {"loop": true, "playOnAwake": false}}]}]})" +
+                                                  (bootObjects.empty() ? "" : ", " + bootObjects) + "]}")};
         for (std::size_t i = 0; i < levels.size(); ++i) {
             scenes.push_back(write("level" + std::to_string(i + 1) + ".json", levels[i]));
         }

@@ -20,10 +20,14 @@
 class NetSpy : public engine::Script {
 public:
     std::vector<std::string> seen;
-    int count(const std::string& line) const { return static_cast<int>(std::count(seen.begin(), seen.end(), line)); }
+    int count(const std::string& line) const
+    {
+        return static_cast<int>(std::count(seen.begin(), seen.end(), line));
+    }
     bool saw(const std::string& prefix) const
     {
-        return std::any_of(seen.begin(), seen.end(), [&](const std::string& s) { return s.rfind(prefix, 0) == 0; });
+        return std::any_of(seen.begin(), seen.end(),
+                           [&](const std::string& s) { return s.rfind(prefix, 0) == 0; });
     }
 
     void onSocketConnectSucceed() { seen.push_back("connectSucceed"); }
@@ -66,7 +70,6 @@ protected:
 
     NetFixture() { engine::Folders::useHome(folder()); }
     ~NetFixture() override { engine::Folders::useHome(""); }
-
 
     /// The template each accepted connection is copied from, kept out of the live scene.
     engine::Object* makeTemplate(Parts parts)
@@ -128,9 +131,8 @@ protected:
                             const std::function<void(engine::Object&)>& extra = {})
     {
         KoSocket* c = makeClient(name, parts, extra);
-        const int before = listener->socketCount();
         EXPECT_TRUE(c->connect());
-        EXPECT_TRUE(pumpUntil([&] { return listener->socketCount() > before; }));
+        EXPECT_TRUE(pumpUntil([&] { return serverSide(c) != nullptr; }));
         return c;
     }
 
@@ -162,7 +164,8 @@ protected:
     /// A raw peer, for bytes no well-behaved client would send.
     engine::TcpSocket rawConnect()
     {
-        engine::TcpSocket s = engine::TcpSocket::connect(engine::Endpoint::loopback(listener->boundPort()), 10000);
+        engine::TcpSocket s =
+            engine::TcpSocket::connect(engine::Endpoint::loopback(listener->boundPort()), 10000);
         EXPECT_TRUE(s.isOpen());
         return s;
     }
@@ -180,12 +183,13 @@ protected:
     }
     bool anyLog(const std::string& part) const
     {
-        return std::any_of(logs.begin(), logs.end(), [&](const auto& e) { return e.text.find(part) != std::string::npos; });
+        return std::any_of(logs.begin(), logs.end(),
+                           [&](const auto& e) { return e.text.find(part) != std::string::npos; });
     }
     int countLogs(const std::string& part) const
     {
-        return static_cast<int>(
-            std::count_if(logs.begin(), logs.end(), [&](const auto& e) { return e.text.find(part) != std::string::npos; }));
+        return static_cast<int>(std::count_if(
+            logs.begin(), logs.end(), [&](const auto& e) { return e.text.find(part) != std::string::npos; }));
     }
 
     engine::Object* serverObject = nullptr;

@@ -1,12 +1,13 @@
 #include "NetFixture.h"
 
 #include "engine/core/Time.h"
+#include "foundation/helpers/StringEx.h"
 #include "network/replication/NetScene.h"
 #include "network/services/Datagram.h"
 #include "network/services/KoUDPSocket.h"
 #include "network/services/NetTime.h"
-#include "foundation/helpers/StringEx.h"
 
+#include <random>
 #include <set>
 
 using namespace Quel::Network;
@@ -17,6 +18,7 @@ class NetBoard : public NetBehaviour<NetBoard> {
 public:
     int32_t score = 0;
     std::vector<int32_t> items;
+    engine::Ref<NetObject> bullet; ///< a template it spawns
     std::string lastShout;
 
     struct score_Serialize : SerializeField<score_Serialize, int32_t, &NetBoard::score> {};
@@ -36,11 +38,17 @@ public:
     };
     static void messages(MessageList<NetBoard>& list)
     {
-        list.add<score_Serialize>("score_Serialize").add<items_S2C>("items_S2C").add<shout_C2S>("shout_C2S").add<secret_C2S>("secret_C2S");
+        list.add<score_Serialize>("score_Serialize")
+            .add<items_S2C>("items_S2C")
+            .add<shout_C2S>("shout_C2S")
+            .add<secret_C2S>("secret_C2S");
     }
     static void reflect(engine::Type<NetBoard>& type)
     {
-        type.base<NetBehaviourBase>().field("score", &NetBoard::score).field("items", &NetBoard::items);
+        type.base<NetBehaviourBase>()
+            .field("score", &NetBoard::score)
+            .field("items", &NetBoard::items)
+            .field("bullet", &NetBoard::bullet);
     }
 };
 REGISTER_TYPE(NetBoard);
@@ -54,7 +62,8 @@ public:
         if (!spawnOnEnter || templates.empty()) {
             return {};
         }
-        return {NetEntityEx::instantiateNet(templates[0].get(), &scene.sceneObject().transform(), scene, &socket)};
+        return {NetEntityEx::instantiateNet(templates[0].get(), &scene.sceneObject().transform(), scene,
+                                            &socket)};
     }
     static void reflect(engine::Type<NetTestCreator>& type)
     {
@@ -62,8 +71,6 @@ public:
     }
 };
 REGISTER_TYPE(NetTestCreator);
-
-
 
 namespace {
 
@@ -115,7 +122,8 @@ protected:
         sceneOf(client)->send2Myself(m);
     }
     /// Reads frames off a raw peer until `count` have come; their JSON texts by id.
-    std::vector<std::pair<int32_t, std::string>> frames(engine::TcpSocket& raw, std::size_t count, int maxFrames = 200)
+    std::vector<std::pair<int32_t, std::string>> frames(engine::TcpSocket& raw, std::size_t count,
+                                                        int maxFrames = 200)
     {
         std::vector<std::pair<int32_t, std::string>> out;
         FrameReader reader;
@@ -139,8 +147,9 @@ TEST_F(RoomFixture, AdmissionChecksThePasswordAndTheCapacityAndHonoursASeat)
     listener->socketTemplate->object().getComponent<NetTestCreator>()->spawnOnEnter = false;
     room->socketMaxCount = 2;
     const auto enterReply = [](bool ok, const char* message) {
-        return std::pair<int32_t, std::string>(
-            roomId("enter_S2C"), std::string(R"({"success":)") + (ok ? "true" : "false") + R"(,"message":")" + message + "\"}");
+        return std::pair<int32_t, std::string>(roomId("enter_S2C"), std::string(R"({"success":)") +
+                                                                        (ok ? "true" : "false") +
+                                                                        R"(,"message":")" + message + "\"}");
     };
     engine::TcpSocket a = rawConnect();
     ASSERT_TRUE(pumpUntil([&] { return listener->socketCount() == 1; }));
@@ -162,7 +171,8 @@ TEST_F(RoomFixture, AdmissionChecksThePasswordAndTheCapacityAndHonoursASeat)
     engine::TcpSocket c = rawConnect();
     ASSERT_TRUE(pumpUntil([&] { return listener->socketCount() == 3; }));
     c.send(frameOf(roomId("enter_C2S"), R"({"password":"pwd"})"));
-    EXPECT_EQ(frames(c, 1), (std::vector{enterReply(false, "_socket.Count + placeholdersCount >= socketMaxCount")}));
+    EXPECT_EQ(frames(c, 1),
+              (std::vector{enterReply(false, "_socket.Count + placeholdersCount >= socketMaxCount")}));
     // The holder's own enter uses its seat.
     b.send(frameOf(roomId("enter_C2S"), R"({"password":"pwd"})"));
     EXPECT_EQ(frames(b, 1), (std::vector{enterReply(true, "")}));
@@ -252,7 +262,8 @@ TEST_F(RoomFixture, ANewcomerCatchesUpOnFiveHundredObjects)
 {
     listener->socketTemplate->object().getComponent<NetTestCreator>()->spawnOnEnter = false;
     for (int i = 0; i < 500; ++i) {
-        NetObject* o = NetEntityEx::instantiateNet(player->getComponent<NetObject>(), &room->transform(), *room, nullptr);
+        NetObject* o = NetEntityEx::instantiateNet(player->getComponent<NetObject>(), &room->transform(),
+                                                   *room, nullptr);
         o->getComponent<NetBoard>()->score = i;
     }
     KoSocket* c = roomClient("late");
@@ -284,7 +295,8 @@ TEST_F(RoomFixture, ABadSpawnAnnouncementTakesTheErrorPathAndAMissingParentIsDro
 TEST_F(RoomFixture, ObjectIdsWrapAndSkipThoseInUse)
 {
     listener->socketTemplate->object().getComponent<NetTestCreator>()->spawnOnEnter = false;
-    NetObject* first = NetEntityEx::instantiateNet(player->getComponent<NetObject>(), &room->transform(), *room, nullptr);
+    NetObject* first =
+        NetEntityEx::instantiateNet(player->getComponent<NetObject>(), &room->transform(), *room, nullptr);
     EXPECT_EQ(first->object().name(), "player(Clone):1");
     uint16_t last = 0;
     for (int i = 0; i < 65533; ++i) {
@@ -298,8 +310,10 @@ TEST_F(RoomFixture, ObjectIdsWrapAndSkipThoseInUse)
 TEST_F(RoomFixture, TwoSpawnsOfOneTemplateHaveIdsOfTheirOwn)
 {
     listener->socketTemplate->object().getComponent<NetTestCreator>()->spawnOnEnter = false;
-    NetObject* a = NetEntityEx::instantiateNet(player->getComponent<NetObject>(), &room->transform(), *room, nullptr);
-    NetObject* b = NetEntityEx::instantiateNet(player->getComponent<NetObject>(), &room->transform(), *room, nullptr);
+    NetObject* a =
+        NetEntityEx::instantiateNet(player->getComponent<NetObject>(), &room->transform(), *room, nullptr);
+    NetObject* b =
+        NetEntityEx::instantiateNet(player->getComponent<NetObject>(), &room->transform(), *room, nullptr);
     const int slot = NetBoard::slotOf<NetBoard::shout_C2S>();
     EXPECT_NE(a->getComponent<NetBoard>()->messageId(slot), b->getComponent<NetBoard>()->messageId(slot));
     EXPECT_EQ(a->getComponent<NetBoard>()->messageId(slot),
@@ -324,8 +338,13 @@ TEST_F(RoomFixture, OnlyMessagesMarkedForUdpAreTakenFromDatagramsAndNeverCloseTh
     const engine::Endpoint server = engine::Endpoint::loopback(static_cast<uint16_t>(listener->boundPort()));
     const int32_t shout = NetBehaviourBase::idOf("player(Clone):1", "NetBoard+shout_C2S");
     const int32_t secret = NetBehaviourBase::idOf("player(Clone):1", "NetBoard+secret_C2S");
-    const std::vector<std::vector<uint8_t>> junk = {{}, {1, 2, 3}, {0x09, 0x00, 1, 2, 3, 4}, {0x00, 0x00, 0x04, 0x00},
-                                                   frameOf(secret, "{}"), frameOf(12345, "{}"), frameOf(shout, "[")};
+    const std::vector<std::vector<uint8_t>> junk = {{},
+                                                    {1, 2, 3},
+                                                    {0x09, 0x00, 1, 2, 3, 4},
+                                                    {0x00, 0x00, 0x04, 0x00},
+                                                    frameOf(secret, "{}"),
+                                                    frameOf(12345, "{}"),
+                                                    frameOf(shout, "[")};
     for (const auto& d : junk) {
         fromClient.sendTo(d, server);
     }
@@ -351,7 +370,8 @@ TEST_F(RoomFixture, OnlyMessagesMarkedForUdpAreTakenFromDatagramsAndNeverCloseTh
     EXPECT_EQ(got.from, server);
     // A closed connection leaves the table.
     c->disconnect(KoCloseReasons::none);
-    ASSERT_TRUE(pumpUntil([&] { return serverObject->getComponent<KoUDPSocketReceiver>()->connectionCount() == 0; }));
+    ASSERT_TRUE(
+        pumpUntil([&] { return serverObject->getComponent<KoUDPSocketReceiver>()->connectionCount() == 0; }));
 }
 
 TEST_F(NetFixture, DispatchReportsCollisionsAndRemovesOnlyItsOwnEntries)
@@ -472,8 +492,8 @@ TEST_F(RoomFixture, AServerComponentTakesMessagesOnlyFromItsOwnConnection)
     KoSocket* b = roomClient("b");
     SocketHeartbeat* heartbeatOfA = serverSide(a)->getComponent<SocketHeartbeat>();
     const std::vector<uint8_t> content{'{', '}'};
-    EXPECT_THROW(heartbeatOfA->receiveSlot(SocketHeartbeat::slotOf<SocketHeartbeat::ping_C2S>(), content, true,
-                                           *serverSide(b)),
+    EXPECT_THROW(heartbeatOfA->receiveSlot(SocketHeartbeat::slotOf<SocketHeartbeat::ping_C2S>(), content,
+                                           true, *serverSide(b)),
                  Quel::VyxException);
     // The room's component hears every connection below it.
     const std::vector<uint8_t> enterContent{'{', '}'};
@@ -482,3 +502,65 @@ TEST_F(RoomFixture, AServerComponentTakesMessagesOnlyFromItsOwnConnection)
 }
 
 REGISTER_TYPE(EnterWaiter);
+
+TEST_F(NetFixture, TemplatesNamedByNetworkedComponentsAreNumberedAfterTheListedOnes)
+{
+    engine::Object* bullet = engine::Object::create("bullet", world.resourceScene());
+    bullet->addComponent<NetObject>();
+    engine::Object* gun = engine::Object::create("gun", world.resourceScene());
+    gun->addComponent<NetObject>();
+    gun->addComponent<NetBoard>()->bullet = bullet->getComponent<NetObject>();
+    engine::Object* plain = engine::Object::create("plain", world.resourceScene());
+    plain->addComponent<NetObject>();
+
+    engine::Object* o = engine::Object::create("creator");
+    o->setActive(false);
+    auto* creator = o->addComponent<NetTestCreator>();
+    creator->templates = {gun->getComponent<NetObject>(), plain->getComponent<NetObject>()};
+    o->setActive(true);
+    ASSERT_EQ(creator->templates.size(), 3u);
+    EXPECT_EQ(creator->templates[2].get(), bullet->getComponent<NetObject>());
+    EXPECT_EQ(bullet->getComponent<NetObject>()->templateId, 2);
+    EXPECT_EQ(plain->getComponent<NetObject>()->templateId, 1);
+}
+
+TEST_F(RoomFixture, ConnectionsComingAndGoingDuringBroadcastsAndSpawnsLeaveTheRoomConsistent)
+{
+    room->socketMaxCount = 100;
+    std::mt19937 random(7);
+    std::vector<KoSocket*> clients;
+    int made = 0;
+    for (int round = 0; round < 120; ++round) {
+        if (clients.size() < 12 && random() % 2 == 0) {
+            KoSocket* c = roomClient("c" + std::to_string(made++));
+            enter(c);
+            clients.push_back(c);
+        }
+        if (!clients.empty() && random() % 3 == 0) {
+            const std::size_t i = random() % clients.size();
+            if (random() % 2 == 0) {
+                clients[i]->disconnect(KoCloseReasons::none);
+            } else {
+                engine::destroy(&clients[i]->object()); // gone without a word
+            }
+            clients.erase(clients.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+        for (NetObject* o : room->netObjects()) {
+            o->getComponent<NetBoard>()->broadcast(NetBoard::items_S2C{}.add(round));
+        }
+        if (random() % 4 == 0) {
+            NetEntityEx::instantiateNet(player->getComponent<NetObject>(), &room->transform(), *room,
+                                        nullptr);
+        }
+        step();
+    }
+    ASSERT_TRUE(pumpUntil([&] { return room->socketCount() == static_cast<int>(clients.size()); }))
+        << room->socketCount() << " in the room, " << clients.size() << " clients";
+    EXPECT_EQ(listener->socketCount(), static_cast<int>(clients.size()));
+    for (KoSocket* c : clients) {
+        EXPECT_TRUE(c->hasSocket());
+    }
+    EXPECT_TRUE(errors().empty() || std::all_of(errors().begin(), errors().end(), [](const std::string& e) {
+                    return e == "tcpSocket.RemoteEndPoint == null";
+                }));
+}

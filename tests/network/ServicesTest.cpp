@@ -132,7 +132,8 @@ TEST_F(NetFixture, ServerConfigurationIsReadValidatedAndSavedAtomically)
     const Case cases[] = {
         {R"({"heartbeatTestInterval":2,"disconnectByReceiveCount":10})", 2.0f, 10, nullptr},
         {R"({"heartbeatTestInterval":0})", 6.0f, 60, "heartbeatTestInterval out of range"},
-        {R"({"heartbeatTestInterval":-3,"disconnectByReceiveCount":-1})", 6.0f, 60, "disconnectByReceiveCount out of range"},
+        {R"({"heartbeatTestInterval":-3,"disconnectByReceiveCount":-1})", 6.0f, 60,
+         "disconnectByReceiveCount out of range"},
         {R"({"heartbeatTestInterval":"soon"})", 6.0f, 60, "bad configuration file"},
         {R"({not json)", 6.0f, 60, "bad configuration file"},
     };

@@ -2,6 +2,10 @@
 
 #include "network/transport/Frame.h"
 
+#include <sys/resource.h>
+
+#include <unistd.h>
+
 REGISTER_TYPE(NetSpy);
 
 using namespace Quel::Network;
@@ -26,6 +30,7 @@ TEST_F(NetFixture, AClientConnectsPingsAndIsAnsweredByItsOwnServerCopy)
     EXPECT_EQ(client->object().name(), "client  " + local);
     KoSocket* copy = serverSide(client);
     ASSERT_NE(copy, nullptr);
+    engine::Ref<KoSocket> oldCopy(copy);
     EXPECT_EQ(&copy->object().parent()->transform(), &listener->transform());
     EXPECT_TRUE(copy->getComponent<KoSocketReceiver>()->isServer());
     EXPECT_TRUE(copy->getComponent<NetSpy>()->saw("accept"));
@@ -45,7 +50,8 @@ TEST_F(NetFixture, AClientConnectsPingsAndIsAnsweredByItsOwnServerCopy)
     ASSERT_TRUE(client->connect());
     EXPECT_TRUE(anyLog("tcpSocket != null  Connected=True"));
     EXPECT_EQ(client->object().name(), "client  " + client->localEndPoint()->text());
-    ASSERT_TRUE(pumpUntil([&] { return copy == nullptr || !engine::Ref<KoSocket>(copy); }) || true);
+    // The old copy is gone; the new connection has its own.
+    ASSERT_TRUE(pumpUntil([&] { return !oldCopy; }));
     EXPECT_TRUE(pumpUntil([&] { return listener->socketCount() == 1; }));
 }
 
@@ -62,12 +68,12 @@ TEST_F(NetFixture, APeerClosingAtEveryByteOffsetOfAFrameIsDroppedOnceWithoutDisp
         SocketHeartbeat* heartbeat = copy->getComponent<SocketHeartbeat>();
         raw.send(std::span(frame).first(cut));
         step(2);
+        EXPECT_EQ(heartbeat->receiveCount, 0) << cut; // nothing was dispatched
         raw.close();
         ASSERT_TRUE(pumpUntil([&] { return listener->socketCount() == 0; })) << cut;
         const char* reason = cut < 2 ? "reason=socketReceExceptionA:3" : "reason=socketReceExceptionB:4";
         EXPECT_TRUE(anyLog(reason)) << cut;
         EXPECT_EQ(serverSpy->count("removeSocket"), 1) << cut;
-        EXPECT_EQ(heartbeat->receiveCount, 0) << cut; // nothing was dispatched
         step();
     }
 }
@@ -165,7 +171,8 @@ TEST_F(NetFixture, ASlowReaderIsDroppedWhileOthersStay)
 {
     makeServer({.heartbeat = false, .errorReport = false});
     KoSocket* good = connectClient("good", {.heartbeat = true, .errorReport = false});
-    engine::TcpSocket slow = engine::TcpSocket::startConnect(engine::Endpoint::loopback(listener->boundPort()));
+    engine::TcpSocket slow =
+        engine::TcpSocket::startConnect(engine::Endpoint::loopback(listener->boundPort()));
     slow.setReceiveBufferSize(4096);
     ASSERT_EQ(slow.pollConnect(10000), engine::TcpSocket::ConnectState::Connected);
     ASSERT_TRUE(pumpUntil([&] { return listener->socketCount() == 2; }));
@@ -174,8 +181,8 @@ TEST_F(NetFixture, ASlowReaderIsDroppedWhileOthersStay)
     // kernel buffers for a peer that never reads.
     const int32_t pingAnswer = NetBehaviourBase::idOf("", "Quel.Network.SocketHeartbeat+ping_S2C");
     const std::string content = R"({"pad":")" + std::string(60000, 'b') + R"("})";
-    const std::vector<uint8_t> frame =
-        *encodeFrame(headOf(pingAnswer), std::span(reinterpret_cast<const uint8_t*>(content.data()), content.size()));
+    const std::vector<uint8_t> frame = *encodeFrame(
+        headOf(pingAnswer), std::span(reinterpret_cast<const uint8_t*>(content.data()), content.size()));
     bool dropped = false;
     for (int i = 0; i < 400 && !dropped; ++i) {
         for (KoSocket* s : listener->sockets()) {
@@ -276,4 +283,25 @@ TEST_F(NetFixture, AnInactiveTemplateCopyAdoptsButNeverReads)
     KoSocket* copy = listener->sockets()[0];
     EXPECT_FALSE(copy->getComponent<NetSpy>()->saw("accept"));
     EXPECT_TRUE(anyLog("never read"));
+}
+
+TEST_F(NetFixture, AFullDescriptorTableDelaysAcceptingWithoutStoppingIt)
+{
+    makeServer();
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+    KoSocket* c = makeClient("c");
+    // Room for the client's socket (the lowest free descriptor) and nothing more.
+    const int lowestFree = ::dup(0);
+    ::close(lowestFree);
+    rlimit tight = saved;
+    tight.rlim_cur = static_cast<rlim_t>(lowestFree) + 1;
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &tight), 0);
+    const bool connected = c->connect();
+    step(3);
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &saved), 0);
+    ASSERT_TRUE(connected);
+    EXPECT_TRUE(anyLog("accept failed: Too many open files"));
+    EXPECT_EQ(countLogs("accept failed"), 1); // once a second, not once a frame
+    ASSERT_TRUE(pumpUntil([&] { return listener->socketCount() == 1; }));
 }

@@ -72,7 +72,8 @@ TEST(Wire, IdsComeFromTheStableHashOfPathAndClassName)
 TEST(Wire, GoldenFrames)
 {
     // The ping: L = 6, the id 1720494981, and "{}".
-    EXPECT_EQ(frameOf(1720494981, "{}"), (std::vector<uint8_t>{0x06, 0x00, 0x85, 0xab, 0x8c, 0x66, 0x7b, 0x7d}));
+    EXPECT_EQ(frameOf(1720494981, "{}"),
+              (std::vector<uint8_t>{0x06, 0x00, 0x85, 0xab, 0x8c, 0x66, 0x7b, 0x7d}));
     // A head without content.
     EXPECT_EQ(frameOf(1, ""), (std::vector<uint8_t>{0x04, 0x00, 0x01, 0x00, 0x00, 0x00}));
     EXPECT_EQ(encodeCloseNotice(9), (std::vector<uint8_t>{0x00, 0x00, 0x09, 0x00}));
@@ -129,7 +130,8 @@ TEST(FrameReader, ChunkedDeliveryGivesTheSameFramesAtEverySplit)
         drain();
         r.append(std::span(stream).subspan(split));
         drain();
-        EXPECT_EQ(seen, (std::vector<std::string>{"1720494981 {}", "5 -", "-3 {\"a\":1}", "close 9"})) << split;
+        EXPECT_EQ(seen, (std::vector<std::string>{"1720494981 {}", "5 -", "-3 {\"a\":1}", "close 9"}))
+            << split;
     }
 }
 
@@ -193,7 +195,8 @@ TEST(MessageCodec, PeerNumbersMustFitTheirFields)
 TEST(MessageCodec, ContentThatIsNotAnObjectOfValidUtf8IsADecodeError)
 {
     std::string deep(kMaxJsonDepth + 5, '[');
-    const std::vector<std::string> bad = {"", "[]", "1", "{", "{\"a\":\"\xff\"}", "{\"a\":" + deep + "}", "\xef\xbb"};
+    const std::vector<std::string> bad = {
+        "", "[]", "1", "{", "{\"a\":\"\xff\"}", "{\"a\":" + deep + "}", "\xef\xbb"};
     for (const std::string& text : bad) {
         auto in = bytes(text);
         EXPECT_THROW(parseContent(in, true), DecodeError) << text;
@@ -237,11 +240,11 @@ TEST(Datagram, OnlyWholeWellFormedFramesPass)
     longer.push_back(0);
     const Case bad[] = {
         {{}, 0},
-        {{0x00, 0x00, 0x09, 0x00}, 4},                 // a close notice is no datagram
-        {{0x03, 0x00, 1, 2, 3, 4}, 6},                 // L below the head
-        {{0x08, 0x00, 1, 2, 3, 4, '{', '}'}, 8},       // L says more than there is
-        {longer, longer.size()},                       // more than L says
-        {ping, ping.size() + 10},                      // cut by the receive
+        {{0x00, 0x00, 0x09, 0x00}, 4},           // a close notice is no datagram
+        {{0x03, 0x00, 1, 2, 3, 4}, 6},           // L below the head
+        {{0x08, 0x00, 1, 2, 3, 4, '{', '}'}, 8}, // L says more than there is
+        {longer, longer.size()},                 // more than L says
+        {ping, ping.size() + 10},                // cut by the receive
     };
     for (const Case& c : bad) {
         EXPECT_FALSE(parseDatagram(c.bytes, c.size).ok) << c.bytes.size();
@@ -257,8 +260,10 @@ TEST(VersionTest, ComparesPartsStrictly)
         const char* message; // nullptr: none
     };
     const Case cases[] = {
-        {"1.2.5", true, nullptr},        {"1.2.3", true, "发现新版本"},
-        {"1.2.6", false, "发现新版本"},  {"1.3.0", false, "发现新版本"},
+        {"1.2.5", true, nullptr},
+        {"1.2.3", true, "发现新版本"},
+        {"1.2.6", false, "发现新版本"},
+        {"1.3.0", false, "发现新版本"},
         {"1.2", false, "cvs.Count != s_versionArray.Count"},
         {"01.2.5", false, "发现新版本"},
     };

@@ -594,7 +594,10 @@ def test_ground():
                 "ambientSkyColor": [0.5, 0.6, 0.78, 1], "ambientEquatorColor": [0.52, 0.55, 0.6, 1],
                 "ambientGroundColor": [0.36, 0.32, 0.3, 1], "sun": "sun"}
     level = {"name": "level", "children": [ground, step, chest_ledge, high_ledge, bar, crate, wall, lever, plate]}
-    return {"renderSettings": settings, "objects": [sun, config, camera_rig(), level, climber()]}
+    # The camera rig and the climber are placed from their templates, as the boot scene places them.
+    rig_copy = {"template": "camera/rig", "name": "cameraRig"}
+    climber_copy = {"template": "climber/climber", "name": "mainActor"}
+    return {"renderSettings": settings, "objects": [sun, config, rig_copy, level, climber_copy]}
 
 
 def moves_script(fps=60):
@@ -603,7 +606,10 @@ def moves_script(fps=60):
     lines = ["# Written by tools/climber/climber.py: the climber on its test ground stands, walks, turns, jumps,",
              "# falls, lands, recovers, reaches with each hand, grabs a ledge, climbs over it, catches a bar,",
              "# hangs and lets go, driven through its handlers once a frame as the on-screen controls drive them.",
-             "wait 2", 'expect mainActor/actor VoActor.curStateName == "idle"']
+             "# the application object points the camera rig at the head; the test ground has none",
+             "call mainActor/actor VoActor.initThirdCamera",
+             "wait 2", 'expect mainActor/actor VoActor.curStateName == "idle"',
+             'expect cameraRig ThirdCamera2.target == "mainActor/actorRagrig/Head"']
 
     def hold(calls, seconds):
         for _ in range(round(seconds * fps)):

@@ -10,8 +10,13 @@
 #include "engine/core/Time.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/core/World.h"
+#include "engine/physics/Layers.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/DebugConsole.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/Preferences.h"
 #include "engine/render/DebugDraw.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Resources.h"
@@ -23,8 +28,12 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <limits>
 #include <unistd.h>
+#include <variant>
 
 namespace playtest {
 
@@ -156,6 +165,49 @@ double number(const std::string& s, const char* what)
     throw std::runtime_error(std::string(what) + " is no number: " + s);
 }
 
+// Frame counts, finger ids: what an int holds.
+constexpr double kMaxCount = 2147483647.0;
+
+// A whole number from 0 to `max`; anything else is an error naming the argument.
+int64_t wholeNumber(const std::string& s, const char* what, double max = kMaxCount)
+{
+    double v = number(s, what);
+    if (v < 0 || v != std::floor(v)) {
+        throw std::runtime_error(std::string(what) + " is no whole number of 0 or more: " + s);
+    }
+    if (v > max) {
+        throw std::runtime_error(std::string(what) + " is out of range (0 to " +
+                                 json(static_cast<int64_t>(max)).dump() + "): " + s);
+    }
+    return static_cast<int64_t>(v);
+}
+
+// A number that fits a float.
+float floatNumber(const std::string& s, const char* what)
+{
+    double v = number(s, what);
+    if (std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max())) {
+        throw std::runtime_error(std::string(what) + " is out of range for a float: " + s);
+    }
+    return static_cast<float>(v);
+}
+
+// How many frames SECONDS take at `fps`, refused beyond the longest run.
+int64_t framesFor(const std::string& s, const char* what, int fps)
+{
+    double seconds = number(s, what);
+    if (seconds < 0) {
+        throw std::runtime_error(std::string(what) + " is less than 0: " + s);
+    }
+    double count = std::ceil(seconds * fps - 1e-9);
+    if (count > kMaxCount) {
+        throw std::runtime_error(std::string(what) + " is out of range (at most " +
+                                 std::to_string(static_cast<int64_t>(kMaxCount / fps)) + " s at " +
+                                 std::to_string(fps) + " frames a second): " + s);
+    }
+    return static_cast<int64_t>(std::max(0.0, count));
+}
+
 bool isComparison(const std::string& s) { return s == "==" || s == "!=" || s == "<" || s == ">"; }
 
 double rssMb()
@@ -201,11 +253,12 @@ Playtest::~Playtest() { Log::unsubscribe(logId_); }
 
 void Playtest::step()
 {
-    uint64_t before = gAllocations.load(std::memory_order_relaxed);
     const Renderer* renderer = runtime_.world().findService<Renderer>();
     if (renderer && renderer->drawing()) {
         addDebugLines();
     }
+    // The game's frame alone, as the steady-state tests count it: the runner's own debug lines apart.
+    uint64_t before = gAllocations.load(std::memory_order_relaxed);
     if (!runtime_.frame()) {
         throw std::runtime_error("the game has quit");
     }
@@ -307,7 +360,7 @@ Playtest::Answer Playtest::hold(const CommandLine& c)
     Vector2 centre = screenCenter(o);
     Vector2 target = centre;
     if (c.size() == 4) {
-        Vector2 stick(static_cast<float>(number(c[2], "X")), static_cast<float>(number(c[3], "Y")));
+        Vector2 stick(floatNumber(c[2], "X"), floatNumber(c[3], "Y"));
         target += stick * deflectionRadius(o, [this](const std::string& spec) {
                       std::vector<Object*> found = matches(spec, true);
                       return found.size() == 1 ? found.front() : nullptr;
@@ -502,6 +555,17 @@ Playtest::Answer Playtest::query(const std::string& objectSpec, const std::strin
     if (member.empty()) {
         return summary(o);
     }
+    if (member[0] == '.') {
+        // One part of the summary: .text (null where the object shows none), .active, .position, .angles.
+        static const char* const parts[] = {".text", ".active", ".position", ".angles"};
+        if (std::find(std::begin(parts), std::end(parts), member) == std::end(parts)) {
+            throw std::runtime_error("a part of an object is .text, .active, .position or .angles, got " +
+                                     member);
+        }
+        Answer whole = summary(o);
+        auto part = whole.find(member.substr(1));
+        return part == whole.end() ? Answer() : *part;
+    }
     auto [c, name] = this->member(o, member, "a member is Class.member");
     const FieldInfo* f = c.type()->field(name);
     if (!f || !f->get) {
@@ -631,9 +695,8 @@ Playtest::Answer Playtest::expect(const CommandLine& c, bool waiting)
         }
         return nullptr;
     }
-    double seconds = number(c[1], "SECONDS");
     int fps = runtime_.options().fps > 0 ? runtime_.options().fps : 60;
-    int64_t limit = static_cast<int64_t>(std::ceil(seconds * fps - 1e-9));
+    int64_t limit = framesFor(c[1], "SECONDS", fps);
     for (int64_t i = 0;; ++i) {
         json got;
         bool holds = false;
@@ -685,6 +748,101 @@ Playtest::Answer Playtest::stats()
     return out;
 }
 
+Playtest::Answer Playtest::pref(const CommandLine& c)
+{
+    if (c.size() != 2) {
+        throw std::runtime_error("pref KEY");
+    }
+    auto value = Preferences::find(c[1]);
+    if (!value) {
+        return nullptr;
+    }
+    return std::visit([](const auto& v) { return Answer(v); }, *value);
+}
+
+Playtest::Answer Playtest::file(const CommandLine& c)
+{
+    namespace fs = std::filesystem;
+    if (c.size() != 2) {
+        throw std::runtime_error("file PATH");
+    }
+    // PATH is read under --home and may not leave it (by "..", an absolute path or a link).
+    std::error_code error;
+    fs::path home = fs::weakly_canonical(fs::absolute(runtime_.options().home), error);
+    fs::path target = fs::weakly_canonical(home / fs::path(c[1]), error);
+    if (error) {
+        throw std::runtime_error("PATH cannot be read: " + c[1] + " (" + error.message() + ")");
+    }
+    fs::path inside = target.lexically_relative(home);
+    if (inside.empty() || *inside.begin() == "..") {
+        throw std::runtime_error("PATH is outside --home: " + c[1]);
+    }
+    if (!fs::exists(target, error)) {
+        return nullptr;
+    }
+    if (!fs::is_regular_file(target, error)) {
+        throw std::runtime_error("PATH is no file: " + c[1]);
+    }
+    // The answer is one line of JSON: a file beyond any the game writes is refused, not echoed.
+    constexpr uint64_t kMaxFileBytes = 16u << 20;
+    auto text = files::readTextCapped(target.string(), kMaxFileBytes);
+    if (!text) {
+        throw std::runtime_error("PATH cannot be read (or is larger than 16 MiB): " + c[1] + " (see log)");
+    }
+    return *text;
+}
+
+Playtest::Answer Playtest::ray(const CommandLine& c)
+{
+    if (c.size() != 8 && c.size() != 9) {
+        throw std::runtime_error("ray X Y Z DX DY DZ DISTANCE [MASK]");
+    }
+    Vector3 origin(floatNumber(c[1], "X"), floatNumber(c[2], "Y"), floatNumber(c[3], "Z"));
+    Vector3 direction(floatNumber(c[4], "DX"), floatNumber(c[5], "DY"), floatNumber(c[6], "DZ"));
+    if (direction == Vector3(0.0f)) {
+        throw std::runtime_error("DX DY DZ is no direction: 0 0 0");
+    }
+    float distance = floatNumber(c[7], "DISTANCE");
+    if (distance < 0.0f) {
+        throw std::runtime_error("DISTANCE is less than 0: " + c[7]);
+    }
+    int mask = Layers::kDefaultQuery;
+    if (c.size() == 9) {
+        // A 32-bit mask, written signed (-1 for every layer) or unsigned.
+        double m = number(c[8], "MASK");
+        if (m != std::floor(m) || m < -2147483648.0 || m > 4294967295.0) {
+            throw std::runtime_error("MASK is no 32-bit mask: " + c[8]);
+        }
+        mask = static_cast<int>(static_cast<uint32_t>(static_cast<int64_t>(m)));
+    }
+    RaycastHit hit;
+    if (!Physics::raycast(origin, direction, hit, distance, mask)) {
+        return nullptr;
+    }
+    Object* hitObject = hit.object();
+    return Answer{{"point", {hit.point.x, hit.point.y, hit.point.z}},
+                  {"normal", {hit.normal.x, hit.normal.y, hit.normal.z}},
+                  {"distance", hit.distance},
+                  {"path", hitObject ? Answer(hitObject->path()) : Answer()}};
+}
+
+Playtest::Answer Playtest::option(const CommandLine& c)
+{
+    if (c.size() == 1) {
+        return Answer::parse(DebugConsole::describe().dump());
+    }
+    json value;
+    bool withValue = c.size() > 2;
+    if (withValue) {
+        value = parseJson(c.rest(2), "JSON value");
+    }
+    std::string error = DebugConsole::apply(c[1], withValue ? &value : nullptr);
+    if (!error.empty()) {
+        throw std::runtime_error(error);
+    }
+    return nullptr;
+}
+
 Playtest::Answer Playtest::log()
 {
     Answer out = Answer::array();
@@ -708,21 +866,13 @@ std::optional<Playtest::Answer> Playtest::run(const std::string& line)
             if (c.size() != 2) {
                 throw std::runtime_error("frames N");
             }
-            double n = number(c[1], "N");
-            if (n < 0 || n != std::floor(n)) {
-                throw std::runtime_error("frames takes a whole number, got " + c[1]);
-            }
-            value = frames(static_cast<int64_t>(n));
+            value = frames(wholeNumber(c[1], "N"));
         } else if (cmd == "wait") {
             if (c.size() != 2) {
                 throw std::runtime_error("wait SECONDS");
             }
             int fps = runtime_.options().fps > 0 ? runtime_.options().fps : 60;
-            double seconds = number(c[1], "SECONDS");
-            if (seconds < 0) {
-                throw std::runtime_error("wait takes seconds of 0 or more, got " + c[1]);
-            }
-            value = frames(static_cast<int64_t>(std::ceil(seconds * fps - 1e-9)));
+            value = frames(framesFor(c[1], "SECONDS", fps));
         } else if (cmd == "until") {
             value = expect(c, true);
         } else if (cmd == "expect") {
@@ -747,7 +897,7 @@ std::optional<Playtest::Answer> Playtest::run(const std::string& line)
             value = stats();
         } else if (cmd == "timescale") {
             if (c.size() > 1) {
-                float scale = static_cast<float>(number(c[1], "the time scale"));
+                float scale = floatNumber(c[1], "the time scale");
                 if (!(scale >= 0.0f)) {
                     throw std::runtime_error("a time scale is 0 or more");
                 }
@@ -783,23 +933,23 @@ std::optional<Playtest::Answer> Playtest::run(const std::string& line)
             if (c.size() != 4) {
                 throw std::runtime_error(cmd + " ID X Y");
             }
-            double id = number(c[1], "ID");
-            if (id < 0 || id != std::floor(id)) {
-                throw std::runtime_error("a finger id is a whole number of 0 or more, got " + c[1]);
-            }
-            Input::injectTouch(static_cast<int>(id), cmd == "down" ? TouchPhase::Began : TouchPhase::Moved,
-                               static_cast<float>(number(c[2], "X")), static_cast<float>(number(c[3], "Y")));
+            int id = static_cast<int>(wholeNumber(c[1], "ID"));
+            Input::injectTouch(id, cmd == "down" ? TouchPhase::Began : TouchPhase::Moved,
+                               floatNumber(c[2], "X"), floatNumber(c[3], "Y"));
         } else if (cmd == "up") {
             if (c.size() != 2) {
                 throw std::runtime_error("up ID");
             }
-            double id = number(c[1], "ID");
-            const Touch* touch = Input::touchById(static_cast<int>(id));
+            int id = static_cast<int>(wholeNumber(c[1], "ID"));
+            const Touch* touch = Input::touchById(id);
             Vector2 at = touch ? touch->position : Vector2(0.0f);
-            Input::injectTouch(static_cast<int>(id), TouchPhase::Ended, at.x, at.y);
+            Input::injectTouch(id, TouchPhase::Ended, at.x, at.y);
         } else if (cmd == "key") {
             if (c.size() != 3 || (c[2] != "down" && c[2] != "up")) {
                 throw std::runtime_error("key NAME down|up");
+            }
+            if (!Input::isKeyName(c[1])) {
+                throw std::runtime_error("NAME is no key name (SDL's, such as Left, Return, a, F1): " + c[1]);
             }
             Input::injectKey(c[1], c[2] == "down");
         } else if (cmd == "type") {
@@ -818,6 +968,14 @@ std::optional<Playtest::Answer> Playtest::run(const std::string& line)
                 throw std::runtime_error("a size is 1 to 16384 pixels a side");
             }
             runtime_.resize(static_cast<int>(w), static_cast<int>(h));
+        } else if (cmd == "pref") {
+            value = pref(c);
+        } else if (cmd == "file") {
+            value = file(c);
+        } else if (cmd == "ray") {
+            value = ray(c);
+        } else if (cmd == "option") {
+            value = option(c);
         } else if (cmd == "tap") {
             value = tap(c);
         } else if (cmd == "hold") {

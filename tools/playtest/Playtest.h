@@ -48,6 +48,10 @@ private:
     Answer expect(const CommandLine& c, bool waiting);
     Answer stats();
     Answer log();
+    Answer pref(const CommandLine& c);
+    Answer file(const CommandLine& c);
+    Answer ray(const CommandLine& c);
+    Answer option(const CommandLine& c);
     Answer tap(const CommandLine& c);
     Answer hold(const CommandLine& c);
     Answer release(const CommandLine& c);

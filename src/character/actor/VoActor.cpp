@@ -260,7 +260,7 @@ float VoActor::grabJointForce(int index) const
     VoHand* h = hand(index);
     engine::Joint* joint = h ? h->joint() : nullptr;
     engine::Collider* held = h ? h->grabCollider() : nullptr;
-    if (!joint || !held) {
+    if (!joint || !held || !h->gripForceSettled()) {
         return 0.0f;
     }
     float f = engine::math::length(joint->currentForce());

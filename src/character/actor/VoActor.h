@@ -30,8 +30,8 @@ public:
     static constexpr float bigRBMass = 5.0f;
     /// An impact impulse (newton-seconds, one rig body's, over a fixed step) above this sparks and
     /// sounds. Measured on the shipped rig (60 kg, limbs of 4.5 to 5.5 kg) at 64 steps a second, the
-    /// largest per body: standing 2.2 (feet), walking 4 s at full stick 11.5 (feet, every stride),
-    /// landing a standing jump 2.7, running down a 0.5 m step 39, dropping 1 m 41, dropping 3 m 136.
+    /// largest per body: standing 2.2 (feet), walking 4 s at full stick 10.7 to 11.5 (feet, every
+    /// stride), landing a standing jump 2.9, running down a 0.5 m step 39, dropping 1 m 41, 3 m 105.
     /// The figure of 5 that the design names fires at every stride of this rig's walk; 20 stays silent
     /// while walking and jumping on the spot, and fires on any drop from half a metre at a run or a
     /// metre from standing.

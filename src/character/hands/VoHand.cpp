@@ -191,6 +191,9 @@ void VoHand::onDirection(Vector2 v)
 void VoHand::fixedUpdate()
 {
     dropVanishedGrip();
+    if (joint_) {
+        ++jointSteps_;
+    }
 }
 
 void VoHand::update()
@@ -258,6 +261,7 @@ void VoHand::createJoint(engine::RigidBody* body, Vector3 point)
     j->angularXMotion = j->angularYMotion = j->angularZMotion = angular;
     j->solverIterations = kGrabIterations;
     joint_ = j;
+    jointSteps_ = 0;
     heldBody_ = body;
     holding_ = true;
 }

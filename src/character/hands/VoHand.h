@@ -115,4 +115,12 @@ private:
     float _climbUpTime = 0.0f;
     /// A grip was made and not let go (its handles may read as none once the held object is gone).
     bool holding_ = false;
+    /// Fixed steps the grab joint has been through; its force counts from the second.
+    int jointSteps_ = 0;
+
+public:
+    /// Whether the joint's force is the grip's: the first built step closes the gap between the hand
+    /// and the touched point (up to the grab sphere's radius) and reads thousands of newtons for one
+    /// step (measured: 2137 N grabbing a bar standing, 1863 a crate, against 1996 and 1464 in the next).
+    bool gripForceSettled() const { return jointSteps_ >= 2; }
 };

@@ -11,8 +11,7 @@ namespace engine {
 
 AnimationSystem::AnimationSystem(World& world)
 {
-    world.addHook(
-        FramePhase::Animation, [this] { step(); }, kHookOrder);
+    world.addHook(FrameSlot::Animators, [this] { step(); });
 }
 
 void AnimationSystem::add(Animator& animator)

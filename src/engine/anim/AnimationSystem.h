@@ -14,10 +14,6 @@ class World;
 /// enabled, advanced by the frame's game time in the frame's animation phase. Made on first use.
 class AnimationSystem {
 public:
-    /// Where the step sits among the animation phase's hooks; whatever reads the animated pose (the
-    /// ragdoll) hooks in after it.
-    static constexpr int kHookOrder = 0;
-
     explicit AnimationSystem(World& world);
 
     void add(Animator& animator);

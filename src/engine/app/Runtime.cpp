@@ -36,7 +36,7 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options))
         headless_ = headless.get();
         platform_ = std::move(headless);
     }
-    world_->addHook(FramePhase::Input, [] { WebRequest::pollAll(); }, -100);
+    world_->addHook(FrameSlot::WebRequests, [] { WebRequest::pollAll(); });
 }
 
 Runtime::~Runtime()

@@ -26,11 +26,9 @@ Mixer::Mixer(World& world)
     if (gUseDevice) {
         device_ = audio::AudioDevice::open();
     }
-    world.addHook(
-        FramePhase::Input, [this] { advance(); }, kAdvanceOrder);
+    world.addHook(FrameSlot::AudioClock, [this] { advance(); });
     if (device_) {
-        world.addHook(
-            FramePhase::Render, [this] { submit(); }, kSubmitOrder);
+        world.addHook(FrameSlot::AudioSubmit, [this] { submit(); });
     }
 }
 

@@ -31,11 +31,6 @@ public:
     /// Sources that are enabled on an active object, in the order they were enabled.
     int sourceCount() const;
 
-    /// Hook orders: play positions early in the input phase, so every script of a frame sees them;
-    /// the sound card's list after rendering, when everything has moved.
-    static constexpr int kAdvanceOrder = -900;
-    static constexpr int kSubmitOrder = 1000;
-
 private:
     friend class AudioSource;
     friend class AudioListener;

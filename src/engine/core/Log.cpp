@@ -2,7 +2,12 @@
 
 #include "engine/core/Instance.h"
 
+#include <cxxabi.h>
+#include <execinfo.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -20,6 +25,35 @@ std::string_view logLevelName(LogLevel level)
     return "log";
 }
 
+int logLevelNumber(LogLevel level)
+{
+    switch (level) {
+    case LogLevel::Error:
+        return 0;
+    case LogLevel::Warning:
+        return 2;
+    case LogLevel::Log:
+        return 3;
+    case LogLevel::Exception:
+        return 4;
+    }
+    return 3;
+}
+
+std::string describe(std::exception_ptr error)
+{
+    if (!error) {
+        return "no exception";
+    }
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "unknown exception";
+    }
+}
+
 namespace Log {
 namespace {
 
@@ -27,6 +61,7 @@ struct Pending {
     LogLevel level;
     std::string text;
     InstanceId context;
+    std::string stackTrace;
 };
 
 struct State {
@@ -83,10 +118,10 @@ void write(LogLevel level, std::string_view text, const Instance* context)
     State& s = state();
     if (std::this_thread::get_id() != s.mainThread) {
         std::lock_guard lock(s.mutex);
-        s.pending.push_back(Pending{level, std::string(text), context ? context->id() : InstanceId{}});
+        s.pending.push_back(Pending{level, std::string(text), context ? context->id() : InstanceId{}, {}});
         return;
     }
-    deliver(s, LogEntry{level, std::string(text), context ? context->textForm() : std::string()});
+    deliver(s, LogEntry{level, std::string(text), context ? context->textForm() : std::string(), {}});
 }
 
 void write(LogLevel level, std::string_view text, InstanceId context)
@@ -94,10 +129,62 @@ void write(LogLevel level, std::string_view text, InstanceId context)
     State& s = state();
     if (std::this_thread::get_id() != s.mainThread) {
         std::lock_guard lock(s.mutex);
-        s.pending.push_back(Pending{level, std::string(text), context});
+        s.pending.push_back(Pending{level, std::string(text), context, {}});
         return;
     }
-    deliver(s, LogEntry{level, std::string(text), contextText(context)});
+    deliver(s, LogEntry{level, std::string(text), contextText(context), {}});
+}
+
+void caught(std::exception_ptr error, const Instance* context, std::string_view where)
+{
+    std::string trace = "in " + std::string(where);
+    if (context) {
+        trace += " of " + context->textForm();
+    }
+    trace += "\n" + stackTrace(1);
+    State& s = state();
+    if (std::this_thread::get_id() != s.mainThread) {
+        std::lock_guard lock(s.mutex);
+        s.pending.push_back(Pending{LogLevel::Exception, describe(error),
+                                    context ? context->id() : InstanceId{}, std::move(trace)});
+        return;
+    }
+    deliver(s, LogEntry{LogLevel::Exception, describe(error), context ? context->textForm() : std::string(),
+                        std::move(trace)});
+}
+
+std::string stackTrace(int skip)
+{
+    constexpr int kMaxFrames = 48;
+    void* frames[kMaxFrames];
+    int count = backtrace(frames, kMaxFrames);
+    std::unique_ptr<char*, decltype(&std::free)> symbols(backtrace_symbols(frames, count), &std::free);
+    std::string out;
+    int number = 0;
+    for (int i = 1 + skip; i < count; ++i) {
+        // glibc writes "binary(mangled+0x1f) [0x7f...]"; the name is demangled where it can be.
+        std::string line = symbols ? symbols.get()[i] : "?";
+        std::size_t open = line.find('(');
+        std::size_t plus = line.find('+', open);
+        std::size_t close = line.find(')', open);
+        std::string binary = line.substr(0, open);
+        binary = binary.substr(binary.find_last_of('/') + 1);
+        std::string name = "?";
+        std::string offset;
+        if (open != std::string::npos && close != std::string::npos && plus != std::string::npos &&
+            plus < close) {
+            std::string mangled = line.substr(open + 1, plus - open - 1);
+            offset = line.substr(plus, close - plus);
+            int status = -1;
+            std::unique_ptr<char, decltype(&std::free)> plain(
+                mangled.empty() ? nullptr : abi::__cxa_demangle(mangled.c_str(), nullptr, nullptr, &status),
+                &std::free);
+            name = status == 0 && plain ? plain.get() : (mangled.empty() ? "?" : mangled);
+        }
+        out += "#" + std::to_string(number++) + " " + name + (offset.empty() ? "" : " " + offset) + " in " +
+               binary + "\n";
+    }
+    return out;
 }
 
 void log(std::string_view text, const Instance* context) { write(LogLevel::Log, text, context); }
@@ -134,7 +221,7 @@ void flush()
         pending.swap(s.pending);
     }
     for (Pending& p : pending) {
-        deliver(s, LogEntry{p.level, std::move(p.text), contextText(p.context)});
+        deliver(s, LogEntry{p.level, std::move(p.text), contextText(p.context), std::move(p.stackTrace)});
     }
 }
 

@@ -78,7 +78,7 @@ void deliver(const Object& origin, std::string_view name, const Value& argument,
             continue; // destroyed by an earlier receiver
         }
         Routine routine;
-        guarded(script, [&] {
+        guarded(script, r.method->name, [&] {
             const Value* args = argument.isNone() ? nullptr : &argument;
             if (!r.method->invoke(script, std::span<const Value>(args, args ? 1 : 0), nullptr, &routine)) {
                 Log::error("argument does not fit  message=" + std::string(name) +
@@ -269,7 +269,7 @@ void Object::notifyParentChanged()
     });
     for (const auto& ref : receivers) {
         if (Component* c = ref.get()) {
-            guarded(c, [c] { c->onTransformParentChanged(); });
+            guarded(c, "onTransformParentChanged", [c] { c->onTransformParentChanged(); });
         }
     }
 }
@@ -287,7 +287,7 @@ void Object::notifyChildrenChanged()
     }
     for (const auto& ref : receivers) {
         if (Component* c = ref.get()) {
-            guarded(c, [c] { c->onTransformChildrenChanged(); });
+            guarded(c, "onTransformChildrenChanged", [c] { c->onTransformChildrenChanged(); });
         }
     }
 }

@@ -241,13 +241,8 @@ void RoutineScheduler::step(RoutineRecord& r)
     r.leaf.resume();
     r.running = false;
     if (r.root && r.root.done() && r.root.promise().error) {
-        try {
-            std::rethrow_exception(r.root.promise().error);
-        } catch (const std::exception& e) {
-            Log::exception(e.what(), Instance::resolve(r.host));
-        } catch (...) {
-            Log::exception("unknown exception in a routine", Instance::resolve(r.host));
-        }
+        Log::caught(r.root.promise().error, Instance::resolve(r.host),
+                    r.name.empty() ? "a routine" : "routine " + r.name);
     }
     if (r.finished || r.stopRequested) {
         finish(r);

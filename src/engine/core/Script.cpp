@@ -37,7 +37,8 @@ RoutineHandle Script::startRoutine(std::string_view method, const Value& argumen
     }
     Routine routine;
     const Value* args = argument.isNone() ? nullptr : &argument;
-    guarded(this, [&] { m->invoke(this, std::span<const Value>(args, args ? 1 : 0), nullptr, &routine); });
+    guarded(this, m->name,
+            [&] { m->invoke(this, std::span<const Value>(args, args ? 1 : 0), nullptr, &routine); });
     if (!routine) {
         return {};
     }
@@ -59,12 +60,30 @@ void Script::cancelInvoke(std::string_view method) { World::current().cancelInvo
 
 bool Script::isInvoking(std::string_view method) const { return World::current().isInvoking(*this, method); }
 
-void ScriptNotices::triggerEnter(Script& s, Collider& other) { guarded(&s, [&] { s.onTriggerEnter(other); }); }
-void ScriptNotices::triggerStay(Script& s, Collider& other) { guarded(&s, [&] { s.onTriggerStay(other); }); }
-void ScriptNotices::triggerExit(Script& s, Collider& other) { guarded(&s, [&] { s.onTriggerExit(other); }); }
-void ScriptNotices::collisionEnter(Script& s, const Collision& c) { guarded(&s, [&] { s.onCollisionEnter(c); }); }
-void ScriptNotices::collisionStay(Script& s, const Collision& c) { guarded(&s, [&] { s.onCollisionStay(c); }); }
-void ScriptNotices::collisionExit(Script& s, const Collision& c) { guarded(&s, [&] { s.onCollisionExit(c); }); }
+void ScriptNotices::triggerEnter(Script& s, Collider& other)
+{
+    guarded(&s, "onTriggerEnter", [&] { s.onTriggerEnter(other); });
+}
+void ScriptNotices::triggerStay(Script& s, Collider& other)
+{
+    guarded(&s, "onTriggerStay", [&] { s.onTriggerStay(other); });
+}
+void ScriptNotices::triggerExit(Script& s, Collider& other)
+{
+    guarded(&s, "onTriggerExit", [&] { s.onTriggerExit(other); });
+}
+void ScriptNotices::collisionEnter(Script& s, const Collision& c)
+{
+    guarded(&s, "onCollisionEnter", [&] { s.onCollisionEnter(c); });
+}
+void ScriptNotices::collisionStay(Script& s, const Collision& c)
+{
+    guarded(&s, "onCollisionStay", [&] { s.onCollisionStay(c); });
+}
+void ScriptNotices::collisionExit(Script& s, const Collision& c)
+{
+    guarded(&s, "onCollisionExit", [&] { s.onCollisionExit(c); });
+}
 void ScriptNotices::becameVisible(Script& s) { guarded(&s, [&] { s.onBecameVisible(); }); }
 void ScriptNotices::becameInvisible(Script& s) { guarded(&s, [&] { s.onBecameInvisible(); }); }
 void ScriptNotices::applicationPause(Script& s, bool paused) { guarded(&s, [&] { s.onApplicationPause(paused); }); }

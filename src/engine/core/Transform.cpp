@@ -56,6 +56,14 @@ void Transform::setLocalRotation(const Quaternion& q)
     invalidate();
 }
 
+void Transform::copyLocalPose(const Transform& other)
+{
+    localPosition_ = other.localPosition_;
+    localRotation_ = other.localRotation_;
+    localScale_ = other.localScale_;
+    invalidate();
+}
+
 void Transform::setLocalScale(const Vector3& s)
 {
     localScale_ = s;

@@ -26,6 +26,9 @@ public:
     void setLocalRotation(const Quaternion& q);
     Vector3 localScale() const { return localScale_; }
     void setLocalScale(const Vector3& s);
+    /// Takes another transform's local position, rotation and scale exactly as they are (a copy's
+    /// pose is its original's bit for bit; setting the rotation would normalise it once more).
+    void copyLocalPose(const Transform& other);
     /// Degrees, each in [0, 360).
     Vector3 localEulerAngles() const;
     void setLocalEulerAngles(const Vector3& degrees);

@@ -389,12 +389,13 @@ bool registerType(const char* cppName)
     if constexpr (HasReflect<T>) {
         T::reflect(type);
     }
-    if (info.pendingBases_.empty()) {
-        if constexpr (std::is_base_of_v<Script, T> && !std::is_same_v<Script, T>) {
-            info.pendingBases_.push_back(typeid(Script));
-        } else if constexpr (std::is_base_of_v<Component, T> && !std::is_same_v<Component, T>) {
-            info.pendingBases_.push_back(typeid(Component));
-        }
+    if constexpr (std::is_base_of_v<Script, T> && !std::is_same_v<Script, T>) {
+        info.engineBaseType_ = typeid(Script);
+    } else if constexpr (std::is_base_of_v<Component, T> && !std::is_same_v<Component, T>) {
+        info.engineBaseType_ = typeid(Component);
+    }
+    if (info.pendingBases_.empty() && info.engineBaseType_) {
+        info.pendingBases_.push_back(*info.engineBaseType_);
     }
     return true;
 }

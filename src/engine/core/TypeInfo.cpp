@@ -153,6 +153,10 @@ void TypeRegistry::resolve()
             }
             return true;
         });
+        if (t->engineBaseType_ && !t->engineBase_) {
+            auto it = r.byType.find(*t->engineBaseType_);
+            t->engineBase_ = it == r.byType.end() ? nullptr : it->second;
+        }
         std::erase_if(t->pendingNested_, [&](std::type_index n) {
             auto it = r.byType.find(n);
             if (it == r.byType.end()) {
@@ -270,16 +274,8 @@ std::string_view TypeInfo::shortName() const
 
 bool TypeInfo::isA(const TypeInfo& other) const
 {
-    TypeRegistry::resolve();
-    if (this == &other) {
-        return true;
-    }
-    for (const TypeInfo* b : bases_) {
-        if (b->isA(other)) {
-            return true;
-        }
-    }
-    return false;
+    const std::vector<const TypeInfo*>& line = lineage();
+    return std::find(line.begin(), line.end(), &other) != line.end();
 }
 
 bool TypeInfo::matches(const Instance* instance) const
@@ -306,6 +302,15 @@ const std::vector<const TypeInfo*>& TypeInfo::lineage() const
             }
             line.push_back(t);
             todo.insert(todo.end(), t->bases_.rbegin(), t->bases_.rend());
+            // The engine's own base last, for a class whose declared base is not registered.
+            if (todo.empty()) {
+                for (const TypeInfo* c : line) {
+                    if (c->engineBase_ && std::find(line.begin(), line.end(), c->engineBase_) == line.end()) {
+                        todo.push_back(c->engineBase_);
+                        break;
+                    }
+                }
+            }
         }
         madeAt = stamp;
     }

@@ -171,6 +171,10 @@ private:
     std::type_index cppType_ = typeid(void);
     std::vector<const TypeInfo*> bases_;
     std::vector<std::type_index> pendingBases_;
+    /// Script or Component for a class that derives from it: reached through the declared bases
+    /// even when one between is not registered (a class template such as a singleton base).
+    std::optional<std::type_index> engineBaseType_;
+    const TypeInfo* engineBase_ = nullptr;
     std::vector<FieldInfo> fields_;
     std::vector<MethodInfo> methods_;
     std::vector<const TypeInfo*> nested_;

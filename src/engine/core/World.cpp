@@ -258,7 +258,7 @@ void World::activate(const std::vector<Object*>& roots)
         }
         if (!c->awake_) {
             c->awake_ = true;
-            guarded(c, [c] { c->awake(); });
+            guarded(c, "awake", [c] { c->awake(); });
         }
         c = ref.get();
         if (c && c->enabled_ && !c->enableCalled_ && !c->destroying_ && c->object_->activeInHierarchy_) {
@@ -312,7 +312,7 @@ void World::enableComponent(Component& c)
             pendingStarts_.emplace_back(s);
         }
     }
-    guarded(&c, [&c] { c.onEnable(); });
+    guarded(&c, "onEnable", [&c] { c.onEnable(); });
 }
 
 void World::disableComponent(Component& c)
@@ -324,7 +324,7 @@ void World::disableComponent(Component& c)
     if (auto* s = dynamic_cast<Script*>(&c)) {
         unlistScript(*s);
     }
-    guarded(&c, [&c] { c.onDisable(); });
+    guarded(&c, "onDisable", [&c] { c.onDisable(); });
 }
 
 void World::listScript(Script& s)
@@ -357,19 +357,19 @@ void World::runPendingStarts()
             continue;
         }
         s->started_ = true;
-        guarded(s, [s] { s->start(); });
+        guarded(s, "start", [s] { s->start(); });
     }
     pendingStarts_.clear();
 }
 
 template <class Step>
-void World::runScripts(Step step)
+void World::runScripts(const char* name, Step step)
 {
     // Scripts enabled during the pass join the list but wait for the next frame.
     std::size_t n = updateList_.size();
     for (std::size_t i = 0; i < n; ++i) {
         if (Script* s = updateList_[i]) {
-            guarded(s, [s, &step] { step(*s); });
+            guarded(s, name, [s, &step] { step(*s); });
         }
     }
 }
@@ -424,7 +424,7 @@ void World::frame(double unscaledNow)
     while (Time::nextFixedStep()) {
         {
             Stopwatch watch{timings_.scripts};
-            runScripts([](Script& s) { s.fixedUpdate(); });
+            runScripts("fixedUpdate", [](Script& s) { s.fixedUpdate(); });
         }
         runHooks(FramePhase::FixedStep);
     }
@@ -433,7 +433,7 @@ void World::frame(double unscaledNow)
     {
         Stopwatch watch{timings_.scripts};
         runPendingStarts();
-        runScripts([](Script& s) { s.update(); });
+        runScripts("update", [](Script& s) { s.update(); });
         routines_.resumeRoutines();
         runDelayedCalls();
     }
@@ -442,7 +442,7 @@ void World::frame(double unscaledNow)
     runHooks(FramePhase::Animation);
     {
         Stopwatch watch{timings_.scripts};
-        runScripts([](Script& s) { s.lateUpdate(); });
+        runScripts("lateUpdate", [](Script& s) { s.lateUpdate(); });
     }
     runHooks(FramePhase::Layout);
     runHooks(FramePhase::Render);
@@ -551,7 +551,7 @@ void World::runDelayedCalls()
             continue;
         }
         Routine routine;
-        guarded(s, [&] { m->invoke(s, {}, nullptr, &routine); });
+        guarded(s, m->name, [&] { m->invoke(s, {}, nullptr, &routine); });
         if (routine && s->object().activeInHierarchy()) {
             s->startRoutine(std::move(routine));
         }
@@ -613,7 +613,7 @@ void World::destroyNow(Component& c)
     Ref<Component> ref(&c);
     retire(c);
     if (ref && c.awake_) {
-        guarded(&c, [&c] { c.onDestroy(); });
+        guarded(&c, "onDestroy", [&c] { c.onDestroy(); });
     }
     if (!ref) {
         return;
@@ -653,7 +653,7 @@ void World::destroyNow(Object& object)
     }
     for (const auto& ref : comps) {
         if (Component* c = ref.get(); c && c->awake_) {
-            guarded(c, [c] { c->onDestroy(); });
+            guarded(c, "onDestroy", [c] { c->onDestroy(); });
         }
     }
     for (const auto& ref : comps) {

@@ -27,6 +27,80 @@ enum class FramePhase {
     Render,      ///< cameras and canvases, visibility notices
 };
 
+/// Every engine service's place in the frame, in frame order: the one table of who runs when. A
+/// service hooks in with `World::addHook(FrameSlot, hook)`; the phase and the order within it come
+/// from `frameSlotPlace`.
+enum class FrameSlot {
+    // Input phase
+    InputState,    ///< Input: what the platform injected becomes this frame's fingers and keys
+    AudioClock,    ///< the mixer's play positions advance, so every script sees them
+    WebRequests,   ///< web requests polled (the runtime's)
+    PointerEvents, ///< the UI's pointer events, which read this frame's fingers
+    // FixedStep phase, once per fixed step after the scripts' fixed update
+    PhysicsStep,       ///< the physics step (ragdoll drives before each substep), then contacts and triggers
+    RagdollSpeedClamp, ///< the ragdolls' speed clamps, after the step
+    // Update phase, after the scripts' update, the routines and the delayed calls
+    SceneLoads,       ///< asynchronous scene loads and unloads
+    ResourceRequests, ///< asynchronous resource loads
+    BundleRequests,   ///< asset-bundle downloads and loads
+    Particles,        ///< particle systems advance
+    // Animation phase
+    Animators,   ///< animators with their state callbacks, then inverse kinematics
+    RagdollPose, ///< the ragdolls read the animated pose
+    // Layout phase, after late update
+    UILayout, ///< UI layout
+    // Render phase
+    UICanvases,  ///< the canvases' draw lists, before the cameras draw them
+    Cameras,     ///< the renderer: cameras and canvases, visibility notices
+    AudioSubmit, ///< the sound card's list of sources, once everything has moved
+};
+
+/// Where a slot runs: its phase and its order among the phase's hooks (hooks added with a number
+/// of their own sit among these by that number).
+struct FrameSlotPlace {
+    FramePhase phase;
+    int order;
+};
+
+constexpr FrameSlotPlace frameSlotPlace(FrameSlot slot)
+{
+    switch (slot) {
+    case FrameSlot::InputState:
+        return {FramePhase::Input, -1000};
+    case FrameSlot::AudioClock:
+        return {FramePhase::Input, -900};
+    case FrameSlot::WebRequests:
+        return {FramePhase::Input, -100};
+    case FrameSlot::PointerEvents:
+        return {FramePhase::Input, 0};
+    case FrameSlot::PhysicsStep:
+        return {FramePhase::FixedStep, 0};
+    case FrameSlot::RagdollSpeedClamp:
+        return {FramePhase::FixedStep, 100};
+    case FrameSlot::SceneLoads:
+        return {FramePhase::Update, -100};
+    case FrameSlot::ResourceRequests:
+        return {FramePhase::Update, 0};
+    case FrameSlot::BundleRequests:
+        return {FramePhase::Update, 10};
+    case FrameSlot::Particles:
+        return {FramePhase::Update, 100};
+    case FrameSlot::Animators:
+        return {FramePhase::Animation, 0};
+    case FrameSlot::RagdollPose:
+        return {FramePhase::Animation, 100};
+    case FrameSlot::UILayout:
+        return {FramePhase::Layout, 0};
+    case FrameSlot::UICanvases:
+        return {FramePhase::Render, -10};
+    case FrameSlot::Cameras:
+        return {FramePhase::Render, 0};
+    case FrameSlot::AudioSubmit:
+        return {FramePhase::Render, 1000};
+    }
+    return {FramePhase::Update, 0};
+}
+
 /// Everything that lives: the loaded scenes, the scripts, the routines, the destroy queue and the
 /// frame that steps them. One world at a time is current; engine calls reach it through `current()`.
 class World {
@@ -69,6 +143,12 @@ public:
     using Hook = std::function<void()>;
     /// A module's work at a point of the frame; hooks of one phase run by ascending `order`.
     void addHook(FramePhase phase, Hook hook, int order = 0);
+    /// A service's work in its slot of the frame (the table above).
+    void addHook(FrameSlot slot, Hook hook)
+    {
+        FrameSlotPlace place = frameSlotPlace(slot);
+        addHook(place.phase, std::move(hook), place.order);
+    }
 
     /// Sent to every script of the loaded scenes.
     void applicationPause(bool paused);
@@ -144,7 +224,7 @@ private:
     void retire(Component& c);
     /// One step (update, fixed update, late update) of every listed script, in list order.
     template <class Step>
-    void runScripts(Step step);
+    void runScripts(const char* name, Step step);
     void enableComponent(Component& c);
     void disableComponent(Component& c);
     void listScript(Script& s);

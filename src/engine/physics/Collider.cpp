@@ -16,26 +16,29 @@ Collider::~Collider()
 {
     // Only when the world ends without destruction steps: nobody is told.
     if (world_) {
-        world_->simulation().remove(*this, false);
+        physics::WorldAccess::of(*world_).remove(*this, false);
     }
 }
 
 void Collider::reflect(Type<Collider>& type)
 {
-    type.field("isTrigger", &Collider::isTrigger).field("material", &Collider::material);
+    // The settings live in a plain base; reflection names them as the collider's own.
+    bool Collider::*isTrigger = &Collider::isTrigger;
+    PhysicMaterial Collider::*material = &Collider::material;
+    type.field("isTrigger", isTrigger).field("material", material);
 }
 
 void Collider::onEnable()
 {
     world_ = &PhysicsWorld::current();
-    world_->simulation().add(*this);
+    physics::WorldAccess::of(*world_).add(*this);
 }
 
 void Collider::onDisable()
 {
     if (PhysicsWorld* w = world_) {
         world_ = nullptr;
-        w->simulation().remove(*this, true);
+        physics::WorldAccess::of(*w).remove(*this, true);
     }
 }
 
@@ -47,19 +50,19 @@ RigidBody* Collider::attachedRigidbody() const
 
 Bounds Collider::bounds() const
 {
-    physics::ColliderRecord* r = world_ ? world_->simulation().shapedRecord(*this) : nullptr;
+    physics::ColliderRecord* r = world_ ? physics::WorldAccess::of(*world_).shapedRecord(*this) : nullptr;
     if (!r) {
         return Bounds{};
     }
     btVector3 lo, hi;
-    r->shape->getAabb(world_->simulation().colliderWorld(*r), lo, hi);
+    r->shape->getAabb(physics::WorldAccess::of(*world_).colliderWorld(*r), lo, hi);
     return Bounds::fromMinMax(physics::fromBt(lo), physics::fromBt(hi));
 }
 
 Vector3 Collider::closestPoint(const Vector3& point) const
 {
-    physics::ColliderRecord* r = world_ ? world_->simulation().shapedRecord(*this) : nullptr;
-    return r ? world_->simulation().closestPoint(*r, point) : point;
+    physics::ColliderRecord* r = world_ ? physics::WorldAccess::of(*world_).shapedRecord(*this) : nullptr;
+    return r ? physics::WorldAccess::of(*world_).closestPoint(*r, point) : point;
 }
 
 } // namespace engine

@@ -16,18 +16,25 @@ struct ColliderRecord;
 class Simulation;
 } // namespace physics
 
+/// What every collider has besides its shape, as plain values. The simulation compares them with
+/// what it last took, so a field added here takes part by itself. (A shape's own values are
+/// compared the same way, as the simulation's shape key.)
+struct ColliderSettings {
+    /// A trigger reports overlaps (onTriggerEnter, Stay, Exit) and pushes nothing.
+    bool isTrigger = false;
+    PhysicMaterial material;
+
+    friend bool operator==(const ColliderSettings&, const ColliderSettings&) = default;
+};
+
 /// The base of every collider: a shape fixed to its object that bodies bump into and queries hit.
 ///
 /// A collider moves with its attached body, the nearest enabled RigidBody on its object or an
 /// ancestor; the colliders of one body make one compound. Without a body it is static geometry,
 /// which its transform may still move (a door, an island): it then carries what stands on it.
 /// Shape sizes are in the object's local space and follow its scale.
-class Collider : public Component {
+class Collider : public Component, public ColliderSettings {
 public:
-    /// A trigger reports overlaps (onTriggerEnter, Stay, Exit) and pushes nothing.
-    bool isTrigger = false;
-    PhysicMaterial material;
-
     ~Collider() override;
 
     /// The body this collider moves with, nullptr for static geometry.

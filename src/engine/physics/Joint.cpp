@@ -87,20 +87,20 @@ Joint::Joint() : serial_(physics::nextSerial()) {}
 Joint::~Joint()
 {
     if (world_) {
-        world_->simulation().remove(*this);
+        physics::WorldAccess::of(*world_).remove(*this);
     }
 }
 
 void Joint::onEnable()
 {
     world_ = &PhysicsWorld::current();
-    world_->simulation().add(*this);
+    physics::WorldAccess::of(*world_).add(*this);
 }
 
 void Joint::onDisable()
 {
     if (PhysicsWorld* w = world_) {
-        w->simulation().remove(*this);
+        physics::WorldAccess::of(*w).remove(*this);
         world_ = nullptr;
     }
     currentForce_ = currentTorque_ = Vector3(0.0f);

@@ -1,6 +1,7 @@
 #include "engine/physics/Layers.h"
 
 #include "engine/core/Log.h"
+#include "engine/physics/internal/LayersFile.h"
 
 #include <nlohmann/json.hpp>
 
@@ -211,7 +212,7 @@ int Layers::collisionMask(int layer)
     return inRange(layer) ? static_cast<int>(table().rows[layer]) : 0;
 }
 
-void Layers::loadFromJson(const nlohmann::json& project)
+void physics::loadLayers(const nlohmann::json& project)
 {
     if (!project.is_object()) {
         Log::error("project settings are not an object; layers unchanged");

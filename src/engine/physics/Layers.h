@@ -1,7 +1,5 @@
 #pragma once
 
-#include <nlohmann/json_fwd.hpp>
-
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -44,9 +42,6 @@ public:
     /// The layers that `layer` collides with, as a mask; 0 outside 0..31.
     static int collisionMask(int layer);
 
-    /// Replaces names and matrix from the project file's "layers" and "collisionMatrix" (see
-    /// docs/architecture.md). A malformed part is logged and leaves that part as it was.
-    static void loadFromJson(const nlohmann::json& project);
     /// The game's own layers and matrix, as shipped.
     static void resetToDefaults();
 

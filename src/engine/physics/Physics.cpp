@@ -14,7 +14,7 @@ using physics::Simulation;
 
 Simulation& simulation()
 {
-    return PhysicsWorld::current().simulation();
+    return physics::WorldAccess::of(PhysicsWorld::current());
 }
 
 bool first(std::vector<RaycastHit>& hits, RaycastHit& hit)

@@ -11,7 +11,7 @@ namespace engine {
 
 PhysicsWorld::PhysicsWorld(World& world) : simulation_(std::make_unique<physics::Simulation>(world))
 {
-    world.addHook(FramePhase::FixedStep, [this] { simulation_->step(); });
+    world.addHook(FrameSlot::PhysicsStep, [this] { simulation_->step(); });
 }
 
 PhysicsWorld::~PhysicsWorld() = default;

@@ -14,7 +14,8 @@ class World;
 
 namespace physics {
 class Simulation;
-}
+struct WorldAccess;
+} // namespace physics
 
 /// A world's physics: the Bullet world behind its bodies, colliders and joints. Made on first use
 /// (`World::current().service<PhysicsWorld>()`); it steps once a fixed step, after the scripts'
@@ -60,10 +61,9 @@ public:
     /// Appends lines that show the current state (see PhysicsDebugParts).
     void debugLines(std::vector<DebugLine>& out, unsigned what = kDrawAll) const;
 
-    physics::Simulation& simulation() { return *simulation_; }
-    const physics::Simulation& simulation() const { return *simulation_; }
-
 private:
+    friend struct physics::WorldAccess;
+
     std::unique_ptr<physics::Simulation> simulation_;
 };
 

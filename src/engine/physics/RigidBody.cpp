@@ -27,7 +27,7 @@ using physics::toBt;
 // The body's Bullet twin while it is in a world, else nullptr.
 btRigidBody* twin(PhysicsWorld* world, const RigidBody& body)
 {
-    return world ? world->simulation().bulletBody(body) : nullptr;
+    return world ? physics::WorldAccess::of(*world).bulletBody(body) : nullptr;
 }
 
 /// The lightest a body may be, kilograms: Bullet divides by the mass.
@@ -96,7 +96,7 @@ RigidBody::RigidBody() : serial_(physics::nextSerial()) {}
 RigidBody::~RigidBody()
 {
     if (world_) {
-        world_->simulation().remove(*this);
+        physics::WorldAccess::of(*world_).remove(*this);
     }
 }
 
@@ -120,13 +120,13 @@ void RigidBody::reflect(Type<RigidBody>& type)
 void RigidBody::onEnable()
 {
     world_ = &PhysicsWorld::current();
-    world_->simulation().add(*this);
+    physics::WorldAccess::of(*world_).add(*this);
 }
 
 void RigidBody::onDisable()
 {
     if (PhysicsWorld* w = world_) {
-        w->simulation().remove(*this);
+        physics::WorldAccess::of(*w).remove(*this);
         world_ = nullptr;
     }
 }
@@ -140,9 +140,14 @@ void RigidBody::setMass(float kilograms)
     if (!accepted(this, "mass", kilograms, 0.0f, kMaxAmount)) {
         return;
     }
-    mass_ = std::max(kilograms, kMinMass);
+    settings_.mass = std::max(kilograms, kMinMass);
+    settingsChanged();
+}
+
+void RigidBody::settingsChanged()
+{
     if (world_) {
-        world_->simulation().massChanged(*this);
+        physics::WorldAccess::of(*world_).settingsChanged(*this);
     }
 }
 
@@ -151,7 +156,8 @@ void RigidBody::setDrag(float perSecond)
     if (!accepted(this, "drag", perSecond, -kMaxAmount, kMaxAmount)) {
         return;
     }
-    drag_ = std::max(perSecond, 0.0f);
+    settings_.drag = std::max(perSecond, 0.0f);
+    settingsChanged();
 }
 
 void RigidBody::setAngularDrag(float perSecond)
@@ -159,34 +165,26 @@ void RigidBody::setAngularDrag(float perSecond)
     if (!accepted(this, "angularDrag", perSecond, -kMaxAmount, kMaxAmount)) {
         return;
     }
-    angularDrag_ = std::max(perSecond, 0.0f);
+    settings_.angularDrag = std::max(perSecond, 0.0f);
+    settingsChanged();
 }
 
 void RigidBody::setUseGravity(bool on)
 {
-    useGravity_ = on;
-    if (world_) {
-        world_->simulation().bodySettingsChanged(*this);
-    }
+    settings_.useGravity = on;
+    settingsChanged();
 }
 
 void RigidBody::setKinematic(bool on)
 {
-    if (isKinematic_ == on) {
-        return;
-    }
-    isKinematic_ = on;
-    if (world_) {
-        world_->simulation().bodySettingsChanged(*this);
-    }
+    settings_.isKinematic = on;
+    settingsChanged();
 }
 
 void RigidBody::setConstraints(int flags)
 {
-    constraints_ = flags & kFreezeAll;
-    if (world_) {
-        world_->simulation().bodySettingsChanged(*this);
-    }
+    settings_.constraints = flags & kFreezeAll;
+    settingsChanged();
 }
 
 void RigidBody::setMaxAngularVelocity(float radiansPerSecond)
@@ -194,7 +192,8 @@ void RigidBody::setMaxAngularVelocity(float radiansPerSecond)
     if (!accepted(this, "maxAngularVelocity", radiansPerSecond, -kMaxSpeed, kMaxSpeed)) {
         return;
     }
-    maxAngularVelocity_ = std::max(radiansPerSecond, 0.0f);
+    settings_.maxAngularVelocity = std::max(radiansPerSecond, 0.0f);
+    settingsChanged();
 }
 
 Vector3 RigidBody::velocity() const
@@ -209,7 +208,7 @@ void RigidBody::setVelocity(const Vector3& v)
         return;
     }
     velocity_ = v;
-    if (btRigidBody* o = twin(world_, *this); o && !isKinematic_) {
+    if (btRigidBody* o = twin(world_, *this); o && !settings_.isKinematic) {
         o->setLinearVelocity(toBt(v));
         o->activate(true);
     }
@@ -227,7 +226,7 @@ void RigidBody::setAngularVelocity(const Vector3& w)
         return;
     }
     angularVelocity_ = w;
-    if (btRigidBody* o = twin(world_, *this); o && !isKinematic_) {
+    if (btRigidBody* o = twin(world_, *this); o && !settings_.isKinematic) {
         o->setAngularVelocity(toBt(w));
         o->activate(true);
     }
@@ -236,7 +235,7 @@ void RigidBody::setAngularVelocity(const Vector3& w)
 Vector3 RigidBody::centerOfMass() const
 {
     if (world_) {
-        world_->simulation().entryOf(*this); // brings a pending rebuild in
+        physics::WorldAccess::of(*world_).entryOf(*this); // brings a pending rebuild in
     }
     return centerOfMass_;
 }
@@ -249,7 +248,7 @@ void RigidBody::setCenterOfMass(const Vector3& local)
     centerOfMass_ = local;
     centerOfMassSet_ = true;
     if (world_) {
-        world_->simulation().massChanged(*this);
+        physics::WorldAccess::of(*world_).massChanged(*this);
     }
 }
 
@@ -257,14 +256,14 @@ void RigidBody::resetCenterOfMass()
 {
     centerOfMassSet_ = false;
     if (world_) {
-        world_->simulation().massChanged(*this);
+        physics::WorldAccess::of(*world_).massChanged(*this);
     }
 }
 
 Vector3 RigidBody::inertiaTensor() const
 {
     if (world_) {
-        world_->simulation().entryOf(*this); // brings a pending rebuild in
+        physics::WorldAccess::of(*world_).entryOf(*this); // brings a pending rebuild in
     }
     return inertia_;
 }
@@ -277,7 +276,7 @@ void RigidBody::setInertiaTensor(const Vector3& principal)
     inertia_ = glm::max(principal, Vector3(0.0f));
     inertiaSet_ = true;
     if (world_) {
-        world_->simulation().massChanged(*this);
+        physics::WorldAccess::of(*world_).massChanged(*this);
     }
 }
 
@@ -285,7 +284,7 @@ void RigidBody::resetInertiaTensor()
 {
     inertiaSet_ = false;
     if (world_) {
-        world_->simulation().massChanged(*this);
+        physics::WorldAccess::of(*world_).massChanged(*this);
     }
 }
 
@@ -297,8 +296,8 @@ Vector3 RigidBody::worldCenterOfMass() const
 
 Vector3 RigidBody::position() const
 {
-    physics::Entry* e = world_ ? world_->simulation().entryOf(*this) : nullptr;
-    if (e && e->object && world_->simulation().inSubstepHook()) {
+    physics::Entry* e = world_ ? physics::WorldAccess::of(*world_).entryOf(*this) : nullptr;
+    if (e && e->object && physics::WorldAccess::of(*world_).inSubstepHook()) {
         // Between substeps the transform still shows the last fixed step; the drives need now.
         return fromBt((e->object->getWorldTransform() * e->ownerToBullet.inverse()).getOrigin());
     }
@@ -314,7 +313,7 @@ void RigidBody::setPosition(const Vector3& p)
         return;
     }
     if (world_) {
-        world_->simulation().setBodyPose(*this, &p, nullptr);
+        physics::WorldAccess::of(*world_).setBodyPose(*this, &p, nullptr);
     } else {
         transform().setPosition(p);
     }
@@ -322,8 +321,8 @@ void RigidBody::setPosition(const Vector3& p)
 
 Quaternion RigidBody::rotation() const
 {
-    physics::Entry* e = world_ ? world_->simulation().entryOf(*this) : nullptr;
-    if (e && e->object && world_->simulation().inSubstepHook()) {
+    physics::Entry* e = world_ ? physics::WorldAccess::of(*world_).entryOf(*this) : nullptr;
+    if (e && e->object && physics::WorldAccess::of(*world_).inSubstepHook()) {
         return fromBt((e->object->getWorldTransform() * e->ownerToBullet.inverse()).getRotation());
     }
     if (e && transform().version() == e->seenVersion) {
@@ -338,7 +337,7 @@ void RigidBody::setRotation(const Quaternion& q)
         return;
     }
     if (world_) {
-        world_->simulation().setBodyPose(*this, nullptr, &q);
+        physics::WorldAccess::of(*world_).setBodyPose(*this, nullptr, &q);
     } else {
         transform().setRotation(q);
     }
@@ -349,8 +348,8 @@ void RigidBody::movePosition(const Vector3& p)
     if (!accepted(this, "position", p, kMaxDistance)) {
         return;
     }
-    if (world_ && isKinematic_) {
-        world_->simulation().setMoveTarget(*this, &p, nullptr);
+    if (world_ && settings_.isKinematic) {
+        physics::WorldAccess::of(*world_).setMoveTarget(*this, &p, nullptr);
     } else {
         setPosition(p);
     }
@@ -361,8 +360,8 @@ void RigidBody::moveRotation(const Quaternion& q)
     if (!accepted(this, "rotation", q)) {
         return;
     }
-    if (world_ && isKinematic_) {
-        world_->simulation().setMoveTarget(*this, nullptr, &q);
+    if (world_ && settings_.isKinematic) {
+        physics::WorldAccess::of(*world_).setMoveTarget(*this, nullptr, &q);
     } else {
         setRotation(q);
     }
@@ -373,17 +372,17 @@ void RigidBody::addForce(const Vector3& force, ForceMode mode)
     if (!accepted(this, "force", force, kMaxAmount)) {
         return;
     }
-    btRigidBody* o = world_ && !isKinematic_ ? world_->simulation().bulletBody(*this) : nullptr;
+    btRigidBody* o = world_ && !settings_.isKinematic ? physics::WorldAccess::of(*world_).bulletBody(*this) : nullptr;
     if (!o) {
         return;
     }
     o->activate(true);
     switch (mode) {
     case ForceMode::Force:
-        world_->simulation().addContinuous(*this, force, Vector3(0.0f));
+        physics::WorldAccess::of(*world_).addContinuous(*this, force, Vector3(0.0f));
         break;
     case ForceMode::Acceleration:
-        world_->simulation().addContinuous(*this, force * mass_, Vector3(0.0f));
+        physics::WorldAccess::of(*world_).addContinuous(*this, force * settings_.mass, Vector3(0.0f));
         break;
     case ForceMode::Impulse:
         o->applyCentralImpulse(toBt(force));
@@ -399,17 +398,17 @@ void RigidBody::addTorque(const Vector3& torque, ForceMode mode)
     if (!accepted(this, "torque", torque, kMaxAmount)) {
         return;
     }
-    btRigidBody* o = world_ && !isKinematic_ ? world_->simulation().bulletBody(*this) : nullptr;
+    btRigidBody* o = world_ && !settings_.isKinematic ? physics::WorldAccess::of(*world_).bulletBody(*this) : nullptr;
     if (!o) {
         return;
     }
     o->activate(true);
     switch (mode) {
     case ForceMode::Force:
-        world_->simulation().addContinuous(*this, Vector3(0.0f), torque);
+        physics::WorldAccess::of(*world_).addContinuous(*this, Vector3(0.0f), torque);
         break;
     case ForceMode::Acceleration:
-        world_->simulation().addContinuous(*this, Vector3(0.0f), fromBt(torqueFor(*o, toBt(torque))));
+        physics::WorldAccess::of(*world_).addContinuous(*this, Vector3(0.0f), fromBt(torqueFor(*o, toBt(torque))));
         break;
     case ForceMode::Impulse:
         o->applyTorqueImpulse(toBt(torque));
@@ -425,13 +424,13 @@ void RigidBody::addForceAtPosition(const Vector3& force, const Vector3& point, F
     if (!accepted(this, "force", force, kMaxAmount) || !accepted(this, "point", point, kMaxDistance)) {
         return;
     }
-    btRigidBody* o = world_ && !isKinematic_ ? world_->simulation().bulletBody(*this) : nullptr;
+    btRigidBody* o = world_ && !settings_.isKinematic ? physics::WorldAccess::of(*world_).bulletBody(*this) : nullptr;
     if (!o) {
         return;
     }
     Vector3 arm = point - fromBt(o->getCenterOfMassPosition());
     bool perMass = mode == ForceMode::Acceleration || mode == ForceMode::VelocityChange;
-    Vector3 f = perMass ? force * mass_ : force;
+    Vector3 f = perMass ? force * settings_.mass : force;
     ForceMode asMass = mode == ForceMode::Acceleration     ? ForceMode::Force
                        : mode == ForceMode::VelocityChange ? ForceMode::Impulse
                                                            : mode;
@@ -467,10 +466,8 @@ void RigidBody::setSleepThreshold(float joulesPerKilogram)
     if (!accepted(this, "sleepThreshold", joulesPerKilogram, -kMaxAmount, kMaxAmount)) {
         return;
     }
-    sleepThreshold_ = std::max(joulesPerKilogram, 0.0f);
-    if (world_) {
-        world_->simulation().bodySettingsChanged(*this);
-    }
+    settings_.sleepThreshold = std::max(joulesPerKilogram, 0.0f);
+    settingsChanged();
 }
 
 bool RigidBody::isSleeping() const
@@ -481,7 +478,7 @@ bool RigidBody::isSleeping() const
 
 void RigidBody::sleep()
 {
-    if (btRigidBody* o = world_ && !isKinematic_ ? world_->simulation().bulletBody(*this) : nullptr) {
+    if (btRigidBody* o = world_ && !settings_.isKinematic ? physics::WorldAccess::of(*world_).bulletBody(*this) : nullptr) {
         o->setLinearVelocity(btVector3(0, 0, 0));
         o->setAngularVelocity(btVector3(0, 0, 0));
         o->setActivationState(ISLAND_SLEEPING);
@@ -490,7 +487,7 @@ void RigidBody::sleep()
 
 void RigidBody::wakeUp()
 {
-    if (btRigidBody* o = world_ && !isKinematic_ ? world_->simulation().bulletBody(*this) : nullptr) {
+    if (btRigidBody* o = world_ && !settings_.isKinematic ? physics::WorldAccess::of(*world_).bulletBody(*this) : nullptr) {
         o->activate(true);
     }
 }
@@ -503,7 +500,7 @@ bool RigidBody::sweepTest(const Vector3& direction, RaycastHit& hit, float maxDi
         return false;
     }
     std::vector<RaycastHit> hits;
-    world_->simulation().sweep(*this, direction, maxDistance, triggers, true, hits);
+    physics::WorldAccess::of(*world_).sweep(*this, direction, maxDistance, triggers, true, hits);
     if (hits.empty()) {
         return false;
     }
@@ -516,7 +513,7 @@ std::vector<RaycastHit> RigidBody::sweepTestAll(const Vector3& direction, float 
 {
     std::vector<RaycastHit> hits;
     if (world_) {
-        world_->simulation().sweep(*this, direction, maxDistance, triggers, false, hits);
+        physics::WorldAccess::of(*world_).sweep(*this, direction, maxDistance, triggers, false, hits);
     }
     return hits;
 }

@@ -38,6 +38,21 @@ enum RigidbodyConstraints : int {
     kFreezeAll = kFreezePosition | kFreezeRotation,
 };
 
+/// A body's settings as plain values. The simulation compares them with what it last applied, so
+/// a field added here takes part by itself.
+struct RigidBodySettings {
+    float mass = 1.0f;
+    float drag = 0.0f;
+    float angularDrag = 0.05f;
+    bool useGravity = true;
+    bool isKinematic = false;
+    int constraints = kFreezeNone;
+    float maxAngularVelocity = 50.0f;
+    float sleepThreshold = 0.005f;
+
+    friend bool operator==(const RigidBodySettings&, const RigidBodySettings&) = default;
+};
+
 /// Makes its object a moving body of the physics world, shaped by the colliders on the object and
 /// its descendants (down to the next body). A dynamic body is moved by the simulation and writes
 /// its pose to the transform after every fixed step; a kinematic one follows its transform, or
@@ -60,24 +75,24 @@ public:
     ~RigidBody() override;
 
     /// Kilograms, > 0. Kept while kinematic.
-    float mass() const { return mass_; }
+    float mass() const { return settings_.mass; }
     void setMass(float kilograms);
     /// Linear drag per second, >= 0: each solver substep of h seconds divides the velocity by
     /// (1 + drag * h), so a body at drag d loses about a share d of its speed in the first second.
-    float drag() const { return drag_; }
+    float drag() const { return settings_.drag; }
     void setDrag(float perSecond);
     /// The same law for the angular velocity.
-    float angularDrag() const { return angularDrag_; }
+    float angularDrag() const { return settings_.angularDrag; }
     void setAngularDrag(float perSecond);
-    bool useGravity() const { return useGravity_; }
+    bool useGravity() const { return settings_.useGravity; }
     void setUseGravity(bool on);
-    bool isKinematic() const { return isKinematic_; }
+    bool isKinematic() const { return settings_.isKinematic; }
     void setKinematic(bool on);
     /// RigidbodyConstraints flags.
-    int constraints() const { return constraints_; }
+    int constraints() const { return settings_.constraints; }
     void setConstraints(int flags);
     /// The fastest a body may spin, radians per second, > 0 (50 by default).
-    float maxAngularVelocity() const { return maxAngularVelocity_; }
+    float maxAngularVelocity() const { return settings_.maxAngularVelocity; }
     void setMaxAngularVelocity(float radiansPerSecond);
 
     /// Metres per second, world. Setting a velocity wakes the body.
@@ -129,7 +144,7 @@ public:
     /// below for 2 s: 0.005 by default, about 0.1 m/s or 0.1 rad/s, so a body that gravity, a joint
     /// or its own speed still moves visibly (a slow pendulum, a slow slide) stays awake, and a pile
     /// at rest sleeps 2 s after it settles. 0 keeps it awake, as a driven ragdoll must be.
-    float sleepThreshold() const { return sleepThreshold_; }
+    float sleepThreshold() const { return settings_.sleepThreshold; }
     void setSleepThreshold(float joulesPerKilogram);
     bool isSleeping() const;
     void sleep();
@@ -154,17 +169,12 @@ private:
     friend class physics::Simulation;
 
     // The constraints as their enum, for scene files.
-    RigidbodyConstraints constraintFlags() const { return static_cast<RigidbodyConstraints>(constraints_); }
+    RigidbodyConstraints constraintFlags() const { return static_cast<RigidbodyConstraints>(settings_.constraints); }
     void setConstraintFlags(RigidbodyConstraints flags) { setConstraints(flags); }
+    /// Tells the simulation that a setting changed.
+    void settingsChanged();
 
-    float mass_ = 1.0f;
-    float drag_ = 0.0f;
-    float angularDrag_ = 0.05f;
-    bool useGravity_ = true;
-    bool isKinematic_ = false;
-    int constraints_ = kFreezeNone;
-    float maxAngularVelocity_ = 50.0f;
-    float sleepThreshold_ = 0.005f;
+    RigidBodySettings settings_;
     bool centerOfMassSet_ = false;
     Vector3 centerOfMass_{0.0f};
     bool inertiaSet_ = false;

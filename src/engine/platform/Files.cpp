@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <limits>
+#include <string>
 #include <system_error>
 
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -113,6 +116,11 @@ bool isDirectory(const std::string& path)
 
 std::optional<std::vector<uint8_t>> readBytes(const std::string& path)
 {
+    return readBytesCapped(path, std::numeric_limits<uint64_t>::max());
+}
+
+std::optional<std::vector<uint8_t>> readBytesCapped(const std::string& path, uint64_t maxBytes)
+{
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         fail("Cannot open file", errnoText(errno), path);
@@ -127,12 +135,21 @@ std::optional<std::vector<uint8_t>> readBytes(const std::string& path)
         fail("Cannot read file", reason, path);
         return std::nullopt;
     }
+    const auto tooLarge = [&] {
+        ::close(fd);
+        fail("Cannot read file", "larger than " + std::to_string(maxBytes) + " bytes", path);
+        return std::nullopt;
+    };
+    if (static_cast<uint64_t>(info.st_size) > maxBytes) {
+        return tooLarge();
+    }
     std::vector<uint8_t> bytes(static_cast<std::size_t>(info.st_size));
     std::size_t used = 0;
     for (;;) {
         if (used == bytes.size()) {
-            // The file may have grown since fstat.
-            bytes.resize(std::max<std::size_t>(bytes.size() * 2, 4096));
+            // The file may have grown since fstat; one byte past the cap tells that it is too large.
+            uint64_t room = std::max<uint64_t>(bytes.size() * 2, 4096);
+            bytes.resize(static_cast<std::size_t>(maxBytes < room ? maxBytes + 1 : room));
         }
         ssize_t got = ::read(fd, bytes.data() + used, bytes.size() - used);
         if (got < 0) {
@@ -148,15 +165,47 @@ std::optional<std::vector<uint8_t>> readBytes(const std::string& path)
             break;
         }
         used += static_cast<std::size_t>(got);
+        if (used > maxBytes) {
+            return tooLarge();
+        }
     }
     ::close(fd);
     bytes.resize(used);
     return bytes;
 }
 
+std::optional<uint64_t> size(const std::string& path)
+{
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        fail("Cannot read file size", errnoText(errno), path);
+        return std::nullopt;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        fail("Cannot read file size", S_ISDIR(info.st_mode) ? "it is a folder" : "not a regular file", path);
+        return std::nullopt;
+    }
+    return static_cast<uint64_t>(info.st_size);
+}
+
+bool rename(const std::string& from, const std::string& to)
+{
+    // rename(2) replaces `to` whole or not at all, when both are on one file system.
+    if (::rename(from.c_str(), to.c_str()) != 0) {
+        fail("Cannot rename file", errnoText(errno) + " to=" + to, from);
+        return false;
+    }
+    return true;
+}
+
 std::optional<std::string> readText(const std::string& path)
 {
-    std::optional<std::vector<uint8_t>> bytes = readBytes(path);
+    return readTextCapped(path, std::numeric_limits<uint64_t>::max());
+}
+
+std::optional<std::string> readTextCapped(const std::string& path, uint64_t maxBytes)
+{
+    std::optional<std::vector<uint8_t>> bytes = readBytesCapped(path, maxBytes);
     if (!bytes) {
         return std::nullopt;
     }

@@ -16,10 +16,22 @@ bool isDirectory(const std::string& path);
 
 /// The file's bytes exactly as stored.
 std::optional<std::vector<uint8_t>> readBytes(const std::string& path);
+/// The same for a file of at most `maxBytes`; a larger one (also one that grows past the cap while
+/// it is read) is refused, logged, and nothing of it is kept.
+std::optional<std::vector<uint8_t>> readBytesCapped(const std::string& path, uint64_t maxBytes);
+
+/// The size of a regular file in bytes.
+std::optional<uint64_t> size(const std::string& path);
+
+/// Renames a file or folder, replacing a file already at `to`. Within one folder (one file system)
+/// it is atomic: `to` names the old file or the new one, never neither or a mix.
+bool rename(const std::string& from, const std::string& to);
 
 /// The file as UTF-8 text: a leading byte-order mark is dropped and each invalid byte sequence
 /// becomes U+FFFD, so the result is always valid UTF-8.
 std::optional<std::string> readText(const std::string& path);
+/// `readText` of a file of at most `maxBytes` (before the byte-order mark is dropped).
+std::optional<std::string> readTextCapped(const std::string& path, uint64_t maxBytes);
 
 /// `readText` split into lines on LF, CR and CRLF, without the line ends. A final line end does not
 /// start another line: "a\nb\n" is {"a", "b"}, "" is {}.

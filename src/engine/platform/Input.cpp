@@ -304,8 +304,7 @@ struct InputHook {
     explicit InputHook(World& world)
     {
         Input::reset();
-        world.addHook(
-            FramePhase::Input, [] { Input::step(); }, Input::kHookOrder);
+        world.addHook(FrameSlot::InputState, [] { Input::step(); });
     }
 };
 

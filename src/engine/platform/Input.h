@@ -85,6 +85,8 @@ public:
     static void injectMouseMove(float x, float y);
     static void injectMouseButton(int button, bool down);
     static void injectKey(std::string_view name, bool down);
+    /// Whether `name` is one of SDL's key names ("Left", "Return", "a", "F1"; any case).
+    static bool isKeyName(std::string_view name);
     static void injectText(std::string_view text);
     static void injectControllerAdded(int controller);
     static void injectControllerRemoved(int controller);
@@ -98,8 +100,6 @@ public:
 
     /// Makes the input phase of `world` step this state, once per world; the state starts empty.
     static void attach(World& world);
-    /// Hook order of the input step in the input phase: before the pointer events that read it.
-    static constexpr int kHookOrder = -1000;
     /// Applies what was injected since the last step.
     static void step();
     /// Forgets all state and everything injected.

@@ -325,4 +325,15 @@ void deleteAll()
     }
 }
 
+std::optional<Value> find(std::string_view key)
+{
+    Store& s = store();
+    std::lock_guard lock(s.mutex);
+    auto it = s.values.find(key);
+    if (it == s.values.end()) {
+        return std::nullopt;
+    }
+    return it->second;
+}
+
 } // namespace engine::Preferences

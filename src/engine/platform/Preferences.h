@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 
 /// The player's preferences: 32-bit integer, 32-bit float and UTF-8 text values by key, kept in one
 /// JSON file, "prefs.json", in the folder given to `open` (the persistent-data folder in the game).
@@ -36,5 +38,8 @@ void setString(std::string_view key, std::string_view value);
 bool hasKey(std::string_view key);
 void deleteKey(std::string_view key);
 void deleteAll();
+
+/// The value under `key` in the type it holds, or nullopt when there is none.
+std::optional<std::variant<int32_t, float, std::string>> find(std::string_view key);
 
 } // namespace engine::Preferences

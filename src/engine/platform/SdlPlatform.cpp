@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/ConsoleWindow.h"
 #include "engine/platform/GraphicsApi.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
@@ -91,6 +92,17 @@ std::string keyName(const SDL_Keysym& key)
 
 } // namespace
 
+// Key names are SDL's, so SDL's own table (which needs no initialisation) decides what one is.
+bool Input::isKeyName(std::string_view name)
+{
+    if (name.empty()) {
+        return false;
+    }
+    std::string text(name);
+    return SDL_GetKeyFromName(text.c_str()) != SDLK_UNKNOWN ||
+           SDL_GetScancodeFromName(text.c_str()) != SDL_SCANCODE_UNKNOWN;
+}
+
 struct SdlPlatform::Impl {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
@@ -100,13 +112,17 @@ struct SdlPlatform::Impl {
     bool minimised = false;
     bool appInBackground = false;
     bool textInput = false;
+    /// The orientation the window was last shaped for.
+    ScreenOrientation shapedFor = ScreenOrientation::AutoRotation;
     FingerIds fingers;
+    std::unique_ptr<ConsoleWindow> console;
     std::map<SDL_JoystickID, std::pair<SDL_GameController*, int>>
         controllers; ///< Instance -> (handle, number).
 
     bool open(const WindowOptions& options);
     void close();
     void updateScreen();
+    void shapeForOrientation();
     Vector2 windowToPixels(float x, float y) const;
     void controllerAdded(int deviceIndex);
     void controllerRemoved(SDL_JoystickID instance);
@@ -178,6 +194,7 @@ bool SdlPlatform::Impl::open(const WindowOptions& options)
 
 void SdlPlatform::Impl::close()
 {
+    console.reset(); // ImGui's GL objects go while the context is there
     for (auto& [instance, controller] : controllers) {
         SDL_GameControllerClose(controller.first);
     }
@@ -209,6 +226,26 @@ void SdlPlatform::Impl::updateScreen()
         SDL_GetWindowSize(window, &points, nullptr);
         // The display's dots per inch are in desktop points; the screen counts drawable pixels.
         Screen::setDpi(points > 0 ? dpi * static_cast<float>(width) / static_cast<float>(points) : dpi);
+    }
+}
+
+// A desktop window cannot turn: asked for portrait it stands up, asked for landscape it lies down,
+// keeping its area (a 1280x720 window becomes 720x1280).
+void SdlPlatform::Impl::shapeForOrientation()
+{
+    ScreenOrientation wanted = Screen::requestedOrientation();
+    if (wanted == shapedFor) {
+        return;
+    }
+    shapedFor = wanted;
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    bool turn =
+        (Screen::isPortrait(wanted) && width > height) || (Screen::isLandscape(wanted) && width < height);
+    if (turn && !(SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP))) {
+        SDL_SetWindowSize(window, height, width);
+        updateScreen();
     }
 }
 
@@ -396,6 +433,7 @@ SdlPlatform::SdlPlatform(World& world, const WindowOptions& options)
         return;
     }
     Application::setHeadless(false);
+    impl_->console = std::make_unique<ConsoleWindow>(impl_->window);
     setVsync(options.vsync);
     impl_->updateScreen();
 }
@@ -418,9 +456,12 @@ void SdlPlatform::pollEvents()
             impl_->textInput = Input::textInputActive();
             impl_->textInput ? SDL_StartTextInput() : SDL_StopTextInput();
         }
+        impl_->shapeForOrientation();
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
-            impl_->handle(e);
+            if (!impl_->console->take(e)) {
+                impl_->handle(e);
+            }
         }
         bool background = impl_->appInBackground || impl_->minimised || !impl_->focused;
         if (background && !inBackground()) {
@@ -435,6 +476,7 @@ void SdlPlatform::pollEvents()
 void SdlPlatform::swapBuffers()
 {
     if (impl_->window) {
+        impl_->console->draw();
         SDL_GL_SwapWindow(impl_->window);
     }
 }

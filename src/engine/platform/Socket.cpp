@@ -381,7 +381,8 @@ TcpSocket TcpSocket::connect(const Endpoint& to, int timeoutMilliseconds, Socket
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMilliseconds);
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         const ConnectState state = s.pollConnect(static_cast<int>(std::max<long long>(left, 0)), result);
         if (state == ConnectState::Connected) {
             return s;

@@ -49,7 +49,8 @@ public:
     /// A numeric address ("127.0.0.1", "::1", "" for every IPv4 address); none when it does not parse.
     static std::optional<Endpoint> parse(std::string_view address, uint16_t port);
     /// A numeric address or a host name, looked up now (this blocks on a name lookup).
-    static std::optional<Endpoint> resolve(const std::string& host, uint16_t port, std::string* error = nullptr);
+    static std::optional<Endpoint> resolve(const std::string& host, uint16_t port,
+                                           std::string* error = nullptr);
     static Endpoint loopback(uint16_t port = 0);
     static Endpoint anyIPv4(uint16_t port = 0);
 
@@ -75,8 +76,8 @@ private:
     uint16_t port_ = 0;
 };
 
-/// A TCP connection. Non-blocking from the start, keep-alive and no-delay on, no SIGPIPE on any send. Move-only;
-/// the destructor closes it.
+/// A TCP connection. Non-blocking from the start, keep-alive and no-delay on, no SIGPIPE on any send.
+/// Move-only; the destructor closes it.
 class TcpSocket {
 public:
     enum class ConnectState { Pending, Connected, Failed };

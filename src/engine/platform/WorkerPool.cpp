@@ -76,10 +76,8 @@ void WorkerPool::run()
         }
         try {
             work();
-        } catch (const std::exception& e) {
-            Log::exception(std::string("Work item threw: ") + e.what());
         } catch (...) {
-            Log::exception("Work item threw something that is not a std::exception");
+            Log::caught(std::current_exception(), nullptr, "a work item");
         }
     }
 }

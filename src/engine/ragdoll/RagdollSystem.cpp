@@ -10,10 +10,9 @@ namespace engine {
 
 RagdollSystem::RagdollSystem(World& world)
 {
-    world.addHook(
-        FramePhase::Animation, [this] { forEach([](ActiveRagdoll& r) { r.readPose(); }); }, kReadOrder);
-    world.addHook(
-        FramePhase::FixedStep, [this] { forEach([](ActiveRagdoll& r) { r.clampSpeeds(); }); }, kClampOrder);
+    world.addHook(FrameSlot::RagdollPose, [this] { forEach([](ActiveRagdoll& r) { r.readPose(); }); });
+    world.addHook(FrameSlot::RagdollSpeedClamp,
+                  [this] { forEach([](ActiveRagdoll& r) { r.clampSpeeds(); }); });
     world.service<PhysicsWorld>().addSubstepHook(
         [this](float h) { forEach([h](ActiveRagdoll& r) { r.drive(h); }); });
 }

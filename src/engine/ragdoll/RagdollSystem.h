@@ -14,11 +14,6 @@ class World;
 /// clamped after each fixed step. Made on first use.
 class RagdollSystem {
 public:
-    /// In the animation phase, after AnimationSystem::kHookOrder.
-    static constexpr int kReadOrder = 100;
-    /// In the fixed step, after the physics step.
-    static constexpr int kClampOrder = 100;
-
     explicit RagdollSystem(World& world);
 
     void add(ActiveRagdoll& rig);

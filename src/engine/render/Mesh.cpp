@@ -1,30 +1,17 @@
 #include "engine/render/Mesh.h"
 
 #include "engine/core/Log.h"
-#include "engine/render/internal/Gpu.h"
+#include "engine/render/gl/Buffers.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace engine {
-namespace {
-
-// One interleaved vertex as the shaders read it.
-struct GpuVertex {
-    float position[3];
-    float normal[3];
-    float uv[2];
-    uint8_t color[4];
-};
-
-} // namespace
 
 Mesh::~Mesh()
 {
-    gpu::deleteVertexArray(vao_);
-    gpu::deleteBuffer(vbo_);
-    gpu::deleteBuffer(ibo_);
-    gpu::deleteBuffer(instances_);
+    gpu::MeshBuffers buffers{vao_, vbo_, ibo_, instances_};
+    gpu::freeMesh(buffers);
 }
 
 void Mesh::setVertices(std::vector<Vector3> v)
@@ -163,47 +150,9 @@ unsigned Mesh::vertexArray()
     if (vao_ && uploaded_ == version_) {
         return vao_;
     }
-    if (!vao_) {
-        glGenVertexArrays(1, &vao_);
-        glGenBuffers(1, &vbo_);
-        glGenBuffers(1, &ibo_);
-        glGenBuffers(1, &instances_);
-        glBindVertexArray(vao_);
-        glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-        auto stride = static_cast<GLsizei>(sizeof(GpuVertex));
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(offsetof(GpuVertex, position)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(offsetof(GpuVertex, normal)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(offsetof(GpuVertex, uv)));
-        glEnableVertexAttribArray(3);
-        glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                              reinterpret_cast<void*>(offsetof(GpuVertex, color)));
-        // Per instance: the model matrix (4 columns) and the normal matrix (3 columns).
-        glBindBuffer(GL_ARRAY_BUFFER, instances_);
-        GLsizei instanceStride = 25 * sizeof(float);
-        for (int c = 0; c < 4; ++c) {
-            glEnableVertexAttribArray(4 + c);
-            glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, instanceStride,
-                                  reinterpret_cast<void*>(static_cast<std::size_t>(c) * 4 * sizeof(float)));
-            glVertexAttribDivisor(4 + c, 1);
-        }
-        for (int c = 0; c < 3; ++c) {
-            glEnableVertexAttribArray(8 + c);
-            glVertexAttribPointer(
-                8 + c, 3, GL_FLOAT, GL_FALSE, instanceStride,
-                reinterpret_cast<void*>((16 + static_cast<std::size_t>(c) * 3) * sizeof(float)));
-            glVertexAttribDivisor(8 + c, 1);
-        }
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-    }
-    std::vector<GpuVertex> data(vertices_.size());
+    std::vector<gpu::Vertex> data(vertices_.size());
     for (std::size_t i = 0; i < vertices_.size(); ++i) {
-        GpuVertex& g = data[i];
+        gpu::Vertex& g = data[i];
         std::memcpy(g.position, &vertices_[i].x, sizeof g.position);
         Vector3 n = i < normals_.size() ? normals_[i] : Vector3(0.0f, 1.0f, 0.0f);
         std::memcpy(g.normal, &n.x, sizeof g.normal);
@@ -219,13 +168,12 @@ unsigned Mesh::vertexArray()
     for (const auto& list : subMeshes_) {
         indices.insert(indices.end(), list.begin(), list.end());
     }
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(GpuVertex)), data.data(),
-                 GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
-                 indices.data(), GL_STATIC_DRAW);
+    gpu::MeshBuffers buffers{vao_, vbo_, ibo_, instances_};
+    gpu::uploadMesh(buffers, data, indices);
+    vao_ = buffers.vertexArray;
+    vbo_ = buffers.vertices;
+    ibo_ = buffers.indices;
+    instances_ = buffers.instances;
     uploaded_ = version_;
     return vao_;
 }

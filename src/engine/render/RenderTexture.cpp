@@ -1,7 +1,7 @@
 #include "engine/render/RenderTexture.h"
 
 #include "engine/core/Log.h"
-#include "engine/render/internal/Gpu.h"
+#include "engine/render/gl/Buffers.h"
 
 #include <algorithm>
 #include <vector>
@@ -105,31 +105,11 @@ unsigned RenderTexture::framebuffer()
     if (framebuffer_ || !gpu::contextUsable()) {
         return framebuffer_;
     }
-    GLint previous = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
-    glGenTextures(1, &colour_);
-    glBindTexture(GL_TEXTURE_2D, colour_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    applySampler(colour_);
-    samplerDirty_ = false;
-    glGenFramebuffers(1, &framebuffer_);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour_, 0);
-    if (depth_ > 0) {
-        GLenum format = depth_ == 16 ? GL_DEPTH_COMPONENT16
-                                     : (depth_ == 24 ? GL_DEPTH_COMPONENT24 : GL_DEPTH_COMPONENT32F);
-        glGenRenderbuffers(1, &depthBuffer_);
-        glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer_);
-        glRenderbufferStorage(GL_RENDERBUFFER, format, width_, height_);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer_);
-    }
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    if (!gpu::makeTarget(framebuffer_, colour_, depthBuffer_, width_, height_, depth_)) {
         Log::error("RenderTexture: the framebuffer is incomplete", this);
     }
-    glClearColor(0, 0, 0, 0);
-    gpu::clearDepth(1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    applySampler(colour_);
+    samplerDirty_ = false;
     return framebuffer_;
 }
 

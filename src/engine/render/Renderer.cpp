@@ -17,7 +17,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Shape.h"
-#include "engine/render/internal/Device.h"
+#include "engine/render/gl/Device.h"
 #include "engine/render/internal/Images.h"
 
 #include <algorithm>
@@ -26,12 +26,19 @@
 
 namespace engine {
 
-Renderer::Renderer(World& world) : world_(world), sceneless_(std::make_unique<RenderSettings>())
+struct Renderer::Scratch {
+    std::vector<Shape*> shapes;
+    std::vector<Camera*> cameras;
+    std::vector<std::pair<uint32_t, std::array<Plane, 6>>> views;
+    std::vector<MeshRenderer*> changed;
+    Device::Scene scene;
+};
+
+Renderer::Renderer(World& world)
+    : world_(world), sceneless_(std::make_unique<RenderSettings>()), scratch_(std::make_unique<Scratch>())
 {
-    world.addHook(
-        FramePhase::Update, [this] { stepParticles(); }, 100);
-    world.addHook(
-        FramePhase::Render, [this] { renderPhase(); }, 0);
+    world.addHook(FrameSlot::Particles, [this] { stepParticles(); });
+    world.addHook(FrameSlot::Cameras, [this] { renderPhase(); });
 }
 
 Renderer::~Renderer()
@@ -102,13 +109,24 @@ void Renderer::remove(ParticleSystem* p)
 std::vector<Camera*> Renderer::cameras() const
 {
     std::vector<Camera*> out;
+    activeCameras(out);
+    return out;
+}
+
+void Renderer::activeCameras(std::vector<Camera*>& out) const
+{
+    out.clear();
     for (Camera* c : cameras_) {
         if (c->isActiveAndEnabled()) {
-            out.push_back(c);
+            // By depth, equal depths in the order they came: an insertion sort, which needs no
+            // buffer of its own (std::stable_sort takes one every call).
+            auto at = out.end();
+            while (at != out.begin() && (*(at - 1))->depth > c->depth) {
+                --at;
+            }
+            out.insert(at, c);
         }
     }
-    std::stable_sort(out.begin(), out.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
-    return out;
 }
 
 // --- settings ---
@@ -148,7 +166,8 @@ void Renderer::stepParticles()
 void Renderer::renderPhase()
 {
     {
-        auto list = shapes_;
+        std::vector<Shape*>& list = scratch_->shapes;
+        list = shapes_;
         for (Shape* s : list) {
             s->refresh();
         }
@@ -163,20 +182,22 @@ void Renderer::renderPhase()
 
 void Renderer::updateVisibility()
 {
-    std::vector<Camera*> cams = cameras();
-    std::vector<std::pair<uint32_t, std::array<Plane, 6>>> views;
-    views.reserve(cams.size());
+    std::vector<Camera*>& cams = scratch_->cameras;
+    activeCameras(cams);
+    auto& views = scratch_->views;
+    views.clear();
     for (Camera* c : cams) {
         views.emplace_back(c->cullingMask, c->frustumPlanes());
     }
-    std::vector<MeshRenderer*> changed;
+    std::vector<MeshRenderer*>& changed = scratch_->changed;
+    changed.clear();
     for (MeshRenderer* r : renderers_) {
         bool seen = false;
         if (r->isActiveAndEnabled() && r->mesh) {
             Bounds b = r->bounds();
             uint32_t bit = 1u << static_cast<unsigned>(r->object().layer() & 31);
             for (const auto& [mask, planes] : views) {
-                if ((mask & bit) && device::boxInFrustum(planes, b)) {
+                if ((mask & bit) && plan::boxInFrustum(planes, b)) {
                     seen = true;
                     break;
                 }
@@ -223,8 +244,15 @@ void Renderer::drawFrame()
             p->updateMesh();
         }
     }
-    Device::Scene scene;
-    scene.cameras = cameras();
+    Device::Scene& scene = scratch_->scene;
+    activeCameras(scene.cameras);
+    scene.main = nullptr;
+    for (Camera* c : scene.cameras) {
+        if (c->object().compareTag("MainCamera")) {
+            scene.main = c;
+            break;
+        }
+    }
     scene.renderers = &renderers_;
     scene.lights = &lights_;
     scene.settings = &activeSettings();

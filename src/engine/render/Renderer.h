@@ -103,6 +103,11 @@ private:
     bool ensureDevice();
     void updateVisibility();
     void stepParticles();
+    /// The active cameras by depth into `out` (emptied first, its storage kept).
+    void activeCameras(std::vector<Camera*>& out) const;
+
+    /// Lists a frame fills and empties again, kept so that a steady frame allocates nothing.
+    struct Scratch;
 
     World& world_;
     bool drawing_ = false;
@@ -121,6 +126,7 @@ private:
     std::unordered_map<uint64_t, std::unique_ptr<RenderSettings>> settings_;
     std::unique_ptr<RenderSettings> sceneless_;
     std::unique_ptr<Device> device_;
+    std::unique_ptr<Scratch> scratch_;
 };
 
 } // namespace engine

@@ -1,6 +1,6 @@
 #include "engine/render/Texture.h"
 
-#include "engine/render/internal/Gpu.h"
+#include "engine/render/gl/Buffers.h"
 
 namespace engine {
 
@@ -18,13 +18,7 @@ void Texture::setFilterMode(FilterMode mode)
 
 void Texture::applySampler(unsigned glTexture) const
 {
-    glBindTexture(GL_TEXTURE_2D, glTexture);
-    GLint wrap = wrap_ == TextureWrapMode::Clamp ? GL_CLAMP_TO_EDGE : GL_REPEAT;
-    GLint filter = filter_ == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    gpu::setSampler(glTexture, wrap_ == TextureWrapMode::Clamp, filter_ == FilterMode::Point);
 }
 
 } // namespace engine

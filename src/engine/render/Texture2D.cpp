@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/internal/Gpu.h"
+#include "engine/render/gl/Buffers.h"
 #include "engine/render/internal/Images.h"
 
 #include <algorithm>
@@ -147,22 +147,15 @@ unsigned Texture2D::bindable()
         return 0;
     }
     if (!gl_) {
-        glGenTextures(1, &gl_);
         samplerDirty_ = true;
+        dirty_ = true;
         uploadedWidth_ = 0;
     }
     if (dirty_) {
-        glBindTexture(GL_TEXTURE_2D, gl_);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-        if (uploadedWidth_ == width_ && uploadedHeight_ == height_) {
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE,
-                            pixels_.data());
-        } else {
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                         pixels_.data());
-            uploadedWidth_ = width_;
-            uploadedHeight_ = height_;
-        }
+        bool resize = uploadedWidth_ != width_ || uploadedHeight_ != height_;
+        gpu::uploadTexture(gl_, width_, height_, pixels_.data(), resize);
+        uploadedWidth_ = width_;
+        uploadedHeight_ = height_;
         dirty_ = false;
     }
     if (samplerDirty_) {

@@ -259,7 +259,7 @@ struct BundleRequests {
     std::vector<std::weak_ptr<BundleRequest::State>> live;
     explicit BundleRequests(World& world)
     {
-        world.addHook(FramePhase::Update, [this] {
+        world.addHook(FrameSlot::BundleRequests, [this] {
             std::erase_if(live, [](const auto& w) {
                 auto s = w.lock();
                 if (s) {

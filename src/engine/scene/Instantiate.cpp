@@ -65,10 +65,7 @@ void copyTree(const Object& from, Object& to, TreeMap& map, std::vector<std::pai
     map.map_[&from] = &to;
     to.setLayer(from.layer());
     to.setTag(from.tag());
-    const Transform& ft = from.transform();
-    to.transform().setLocalPosition(ft.localPosition());
-    to.transform().setLocalRotation(ft.localRotation());
-    to.transform().setLocalScale(ft.localScale());
+    to.transform().copyLocalPose(from.transform());
     for (std::size_t i = 0; i < from.componentCount(); ++i) {
         const Component* c = from.component(i);
         const TypeInfo* type = c->type();
@@ -93,16 +90,16 @@ void copyTree(const Object& from, Object& to, TreeMap& map, std::vector<std::pai
 
 } // namespace
 
-Object* instantiate(const Object& original, Object* parent, bool keepWorldPose)
+namespace detail {
+
+Object* copyUnder(const Object& original, Object* parent, Scene& scene, std::string name)
 {
-    World& world = World::current();
     if (original.isDestroying()) {
         Log::error("original is destroyed  original=" + original.name());
         return nullptr;
     }
-    // The copy is built under an inactive root, then switched to the original's state as one batch.
-    Object* root = parent ? Object::create(original.name() + "(Clone)", parent)
-                          : Object::create(original.name() + "(Clone)", *world.activeSceneOrDefault());
+    // The copy is built under an inactive root; the caller switches it on as one batch.
+    Object* root = parent ? Object::create(std::move(name), parent) : Object::create(std::move(name), scene);
     root->setActive(false);
     TreeMap map;
     map.originalRoot = &original;
@@ -126,6 +123,18 @@ Object* instantiate(const Object& original, Object* parent, bool keepWorldPose)
             }
         }
         to->setEnabled(from->enabled());
+    }
+    return root;
+}
+
+} // namespace detail
+
+Object* instantiate(const Object& original, Object* parent, bool keepWorldPose)
+{
+    Object* root = detail::copyUnder(original, parent, *World::current().activeSceneOrDefault(),
+                                     original.name() + "(Clone)");
+    if (!root) {
+        return nullptr;
     }
     if (keepWorldPose || !parent) {
         root->transform().setPositionAndRotation(original.transform().position(), original.transform().rotation());

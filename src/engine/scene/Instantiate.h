@@ -2,6 +2,8 @@
 
 #include "engine/core/Math.h"
 
+#include <string>
+
 namespace engine {
 
 class Object;
@@ -24,9 +26,15 @@ T* instantiate(const T& originalComponent, Object* parent = nullptr, bool keepWo
 
 namespace engine {
 
+class Scene;
+
 namespace detail {
 /// The copy of `original` inside the copy of its object's tree.
 Component* componentCopy(const Object& originalRoot, Object& copyRoot, const Component& original);
+/// The copy of `original`'s tree, named `name`, under `parent` or else a root of `scene`, with the
+/// original root's local pose; left inactive for the caller to switch on. nullptr (logged) when the
+/// original is being destroyed.
+Object* copyUnder(const Object& original, Object* parent, Scene& scene, std::string name);
 } // namespace detail
 
 template <class T>

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <map>
 
 namespace engine {
@@ -39,7 +40,7 @@ std::string& folderOverride()
 struct ResourceCache {
     explicit ResourceCache(World& world)
     {
-        world.addHook(FramePhase::Update, [this] { finishRequests(); });
+        world.addHook(FrameSlot::ResourceRequests, [this] { finishRequests(); });
     }
 
     // What the cache made and deletes when the world ends. Held by handle: a module may free its own
@@ -224,7 +225,23 @@ Object* Resources::loadTemplate(std::string_view name)
         Log::error("template == null  name=" + std::string(name) + "  path=" + path);
         return nullptr;
     }
-    return static_cast<Object*>(remember(name, typeid(Object), readTemplate(path, std::string(name))));
+    // A template placing itself, directly or through others, would be read without end.
+    static std::vector<std::string> reading;
+    if (std::find(reading.begin(), reading.end(), name) != reading.end()) {
+        std::string chain;
+        for (const std::string& n : reading) {
+            chain += n + " > ";
+        }
+        Log::error("template places itself  template=" + std::string(name) + "  chain=" + chain +
+                   std::string(name) + "  path=" + path);
+        return nullptr;
+    }
+    reading.emplace_back(name);
+    struct Done {
+        ~Done() { reading.pop_back(); }
+    } done;
+    Object* made = readTemplate(path, std::string(name));
+    return static_cast<Object*>(remember(name, typeid(Object), made));
 }
 
 Instance* Resources::loadAny(std::string_view name)

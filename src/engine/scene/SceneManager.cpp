@@ -67,7 +67,12 @@ Scene* buildFromDocument(const json& doc, const std::string& name, const std::st
             continue;
         }
         if (const SceneSectionReader* reader = sceneSectionReader(it.key())) {
-            (*reader)(scene, it.value());
+            try {
+                (*reader)(scene, it.value());
+            } catch (const std::exception& e) {
+                // The last guard of a module's section reader: the section is skipped, the scene loads.
+                Log::error("scene section cannot be read  section=" + it.key() + "  file=" + path + "  reason=" + e.what());
+            }
         } else {
             Log::warning("unknown scene section  section=" + it.key() + "  file=" + path);
         }
@@ -142,7 +147,7 @@ struct SceneLoads {
 
     explicit SceneLoads(World& world)
     {
-        world.addHook(FramePhase::Update, [this] { step(); }, -100);
+        world.addHook(FrameSlot::SceneLoads, [this] { step(); });
     }
 
     void step()

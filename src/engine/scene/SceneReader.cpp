@@ -8,9 +8,13 @@
 #include "engine/core/Scene.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/platform/Files.h"
+#include "engine/scene/Instantiate.h"
 #include "engine/scene/Resources.h"
 
 #include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <iterator>
 
 namespace engine {
 
@@ -70,6 +74,13 @@ struct Builder {
         if (!doc.is_object()) {
             Log::error("object is no JSON object  at=" + where + "  file=" + origin);
             return nullptr;
+        }
+        if (doc.contains("template")) {
+            Object* placed = placeTemplate(doc, scene, parent, where);
+            if (placed && where.empty()) {
+                made.push_back(placed);
+            }
+            return placed;
         }
         std::string name = "GameObject";
         bool badName = !readMember(doc, "name", name);
@@ -132,7 +143,108 @@ struct Builder {
         return object;
     }
 
-    void readTransform(const json& doc, Object& object, const std::string& here)
+    // {"template": "NAME", "name", "position", "rotation", "active", "overrides": [...]}: a copy of the
+    // template, named as written, its root placed as written, then the listed fields set as a file sets
+    // them (after the whole file is built, so references reach anything the file holds).
+    Object* placeTemplate(const json& doc, Scene& scene, Object* parent, const std::string& where)
+    {
+        const json& templateName = doc["template"];
+        if (!templateName.is_string()) {
+            Log::error("template is no name  value=" + templateName.dump() + "  at=" + where +
+                       "  file=" + origin);
+            return nullptr;
+        }
+        std::string name = templateName.get<std::string>();
+        for (auto it = doc.begin(); it != doc.end(); ++it) {
+            static const char* const placement[] = {"template", "name",   "position",
+                                                    "rotation", "active", "overrides"};
+            if (std::find(std::begin(placement), std::end(placement), it.key()) == std::end(placement)) {
+                Log::error("not part of a template's placement  key=" + it.key() + "  template=" + name +
+                           "  at=" + where + "  file=" + origin);
+            }
+        }
+        const Object* original = Resources::loadTemplate(name);
+        if (!original) {
+            Log::error("template not placed  template=" + name + "  at=" + where + "  file=" + origin);
+            return nullptr;
+        }
+        std::string objectName = original->name();
+        if (auto it = doc.find("name"); it != doc.end()) {
+            if (it->is_string()) {
+                objectName = it->get<std::string>();
+            } else {
+                Log::error("name is no text  value=" + it->dump() + "  template=" + name +
+                           "  file=" + origin);
+            }
+        }
+        Object* object = detail::copyUnder(*original, parent, scene, objectName);
+        if (!object) {
+            return nullptr;
+        }
+        std::string here = where.empty() ? objectName : where + "/" + objectName;
+        readTransform(doc, *object, here, false);
+        bool active = original->activeSelf();
+        if (auto it = doc.find("active"); it != doc.end()) {
+            if (it->is_boolean()) {
+                active = it->get<bool>();
+            } else {
+                Log::error("active is no true or false  value=" + it->dump() + "  object=" + here +
+                           "  file=" + origin);
+            }
+        }
+        if (auto it = doc.find("overrides"); it != doc.end()) {
+            if (!it->is_array()) {
+                Log::error("overrides is no array  object=" + here + "  file=" + origin);
+            } else {
+                for (const json& o : *it) {
+                    addOverride(o, *object, here);
+                }
+            }
+        }
+        object->setActive(active);
+        return object;
+    }
+
+    // {"path": "child/grandchild", "component": "Class", "fields": {...}}; no path is the copy's root.
+    void addOverride(const json& o, Object& root, const std::string& here)
+    {
+        if (!o.is_object()) {
+            Log::error("override is no JSON object  object=" + here + "  file=" + origin);
+            return;
+        }
+        std::string path;
+        if (auto it = o.find("path"); it != o.end() && !it->is_string()) {
+            Log::error("override path is no text  value=" + it->dump() + "  object=" + here +
+                       "  file=" + origin);
+            return;
+        } else if (it != o.end()) {
+            path = it->get<std::string>();
+        }
+        Object* target = path.empty() ? &root : root.find(path);
+        if (!target) {
+            Log::error("override path not found  path=" + path + "  object=" + here + "  file=" + origin);
+            return;
+        }
+        std::string at = path.empty() ? here : here + "/" + path;
+        auto typeIt = o.find("component");
+        const TypeInfo* type = typeIt != o.end() && typeIt->is_string()
+                                   ? TypeRegistry::find(typeIt->get<std::string>())
+                                   : nullptr;
+        Component* component = type ? target->getComponent(*type) : nullptr;
+        if (!component) {
+            Log::error("override component not found  component=" +
+                       (typeIt != o.end() ? typeIt->dump() : "null") + "  object=" + at + "  file=" + origin);
+            return;
+        }
+        auto fields = o.find("fields");
+        if (fields == o.end() || !fields->is_object()) {
+            Log::error("fields is no JSON object  component=" + at + "  file=" + origin);
+            return;
+        }
+        pending.push_back(PendingFields{component, &*fields, at + " (" + type->name() + ")"});
+    }
+
+    void readTransform(const json& doc, Object& object, const std::string& here, bool withScale = true)
     {
         static NullResolver none;
         Transform& t = object.transform();
@@ -152,7 +264,7 @@ struct Builder {
                 Log::error("rotation is no [x, y, z] in degrees or [x, y, z, w]  object=" + here + "  file=" + origin);
             }
         }
-        if (auto it = doc.find("scale"); it != doc.end()) {
+        if (auto it = doc.find("scale"); withScale && it != doc.end()) {
             Vector3 s;
             if (numberFits<float>(*it)) {
                 t.setLocalScale(Vector3(it->get<float>()));

@@ -13,7 +13,7 @@ class Sprite;
 /// without one. Simple fills
 /// the rectangle; sliced keeps a sprite's borders at their size and stretches the middle; filled
 /// shows `fillAmount` of it, along an axis or swept around a point.
-class Image final : public Graphic, public ILayoutElement {
+class Image final : public Graphic, public PictureLayoutElement {
 public:
     enum class Type { Simple, Sliced, Filled };
     enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
@@ -56,15 +56,8 @@ public:
     Frame frame() const;
     Texture* mainTexture() const override;
 
-    void calculateLayoutInputHorizontal() override {}
-    void calculateLayoutInputVertical() override {}
-    float minWidth() const override { return 0.0f; }
     float preferredWidth() const override;
-    float flexibleWidth() const override { return -1.0f; }
-    float minHeight() const override { return 0.0f; }
     float preferredHeight() const override;
-    float flexibleHeight() const override { return -1.0f; }
-    int layoutPriority() const override { return 0; }
 
     static void reflect(engine::Type<Image>& type);
 

@@ -2,10 +2,10 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/render/TextAnchor.h"
 #include "engine/ui/DrivenRectTransformTracker.h"
 #include "engine/ui/LayoutInterfaces.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/TextAnchor.h"
 
 #include <vector>
 

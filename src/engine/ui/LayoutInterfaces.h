@@ -25,6 +25,19 @@ public:
     virtual int layoutPriority() const = 0;
 };
 
+/// The layout element of a picture (`Image`, `RawImage`): its preferred size is the picture's, it
+/// asks for no minimum, takes no surplus, needs no pass of its own, and speaks at priority 0.
+class PictureLayoutElement : public ILayoutElement {
+public:
+    void calculateLayoutInputHorizontal() override {}
+    void calculateLayoutInputVertical() override {}
+    float minWidth() const override { return 0.0f; }
+    float flexibleWidth() const override { return -1.0f; }
+    float minHeight() const override { return 0.0f; }
+    float flexibleHeight() const override { return -1.0f; }
+    int layoutPriority() const override { return 0; }
+};
+
 /// A component that places rectangles: called parents first, horizontal then vertical.
 class ILayoutController {
 public:

@@ -10,7 +10,7 @@ namespace engine {
 class Texture;
 
 /// A texture (a render texture, a downloaded picture) in its rectangle, tinted by the colour.
-class RawImage final : public Graphic, public ILayoutElement {
+class RawImage final : public Graphic, public PictureLayoutElement {
 public:
     Texture* texture() const;
     void setTexture(Texture* texture);
@@ -20,15 +20,8 @@ public:
 
     Texture* mainTexture() const override;
 
-    void calculateLayoutInputHorizontal() override {}
-    void calculateLayoutInputVertical() override {}
-    float minWidth() const override { return 0.0f; }
     float preferredWidth() const override;
-    float flexibleWidth() const override { return -1.0f; }
-    float minHeight() const override { return 0.0f; }
     float preferredHeight() const override;
-    float flexibleHeight() const override { return -1.0f; }
-    int layoutPriority() const override { return 0; }
 
     static void reflect(Type<RawImage>& type);
 

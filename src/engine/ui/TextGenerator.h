@@ -2,7 +2,7 @@
 
 #include "engine/core/Geometry.h"
 #include "engine/core/Math.h"
-#include "engine/ui/TextAnchor.h"
+#include "engine/render/TextAnchor.h"
 
 #include <string>
 #include <string_view>

@@ -224,7 +224,10 @@ void UIDrawList::build(UICanvasDraw& draw)
     items.clear();
     unsorted.clear();
     keys.clear();
-    for (UICanvasDraw::Drawable& d : draw.drawables) {
+    draw.placed.clear();
+    draw.placedOf.assign(draw.drawables.size(), -1);
+    for (std::size_t di = 0; di < draw.drawables.size(); ++di) {
+        UICanvasDraw::Drawable& d = draw.drawables[di];
         Graphic& g = *d.graphic;
         draw.versions.push_back(g.transform().version());
         const UIMesh& mesh = g.mesh(ppu);
@@ -266,7 +269,13 @@ void UIDrawList::build(UICanvasDraw& draw)
             }
         }
         items.push_back(item);
+        draw.placedOf[di] = static_cast<int32_t>(draw.placed.size());
+        draw.placed.push_back(UICanvasDraw::Placed{static_cast<uint32_t>(di), base,
+                                                   static_cast<uint32_t>(mesh.vertices.size()),
+                                                   static_cast<uint32_t>(mesh.indices.size()), item.bounds,
+                                                   item.key, item.depth});
     }
+    draw.keyCount = static_cast<int>(keys.size());
     std::vector<std::size_t>& order = order_;
     order.resize(items.size());
     for (std::size_t i = 0; i < order.size(); ++i) {
@@ -296,6 +305,94 @@ void UIDrawList::build(UICanvasDraw& draw)
     }
 }
 
+bool UIDrawList::replace(UICanvasDraw& draw)
+{
+    Canvas& canvas = *draw.canvas;
+    CanvasView view = canvas.view();
+    float ppu = canvas.pixelsPerUnit();
+    // First pass: nothing is written until every moved graphic is known to fit where it was.
+    for (uint32_t di : draw.moved) {
+        const UICanvasDraw::Drawable& d = draw.drawables[di];
+        if (d.clipped) {
+            return false; // a mask above may have moved with it: the clip is worked out again
+        }
+        const UIMesh& mesh = d.graphic->mesh(ppu);
+        int32_t p = draw.placedOf[di];
+        if (p < 0 ? !mesh.indices.empty()
+                  : (mesh.vertices.size() != draw.placed[static_cast<std::size_t>(p)].vertexCount ||
+                     mesh.indices.size() != draw.placed[static_cast<std::size_t>(p)].indexCount)) {
+            return false;
+        }
+    }
+    std::vector<Rect>& oldBounds = movedBounds_;
+    oldBounds.clear();
+    for (uint32_t di : draw.moved) {
+        int32_t p = draw.placedOf[di];
+        if (p < 0) {
+            continue;
+        }
+        UICanvasDraw::Placed& placed = draw.placed[static_cast<std::size_t>(p)];
+        const UICanvasDraw::Drawable& d = draw.drawables[di];
+        Graphic& g = *d.graphic;
+        const UIMesh& mesh = g.mesh(ppu);
+        const Matrix4x4& m = g.transform().localToWorldMatrix();
+        Color tint = g.tint();
+        tint.a *= d.alpha;
+        Vector2 min(math::kInfinity), max(-math::kInfinity);
+        UIDrawVertex* out = draw.vertices.data() + placed.firstVertex;
+        for (const UIVertex& v : mesh.vertices) {
+            Vector3 world(m * Vector4(v.position, 1.0f));
+            Vector2 s(view.worldToScreen(world));
+            min = glm::min(min, s);
+            max = glm::max(max, s);
+            *out++ = UIDrawVertex{world, v.uv, Color32(v.color * tint)};
+        }
+        oldBounds.push_back(placed.bounds);
+        placed.bounds = Rect::fromMinMax(min, max);
+    }
+    if (draw.keyCount <= 1) {
+        return true; // every depth is 0: the order cannot change
+    }
+    // A depth can change only for a moved graphic or one drawn later that overlapped, or now
+    // overlaps, a moved one; if none changes, the batches stand as they are.
+    std::size_t first = draw.placed.size();
+    for (uint32_t di : draw.moved) {
+        if (draw.placedOf[di] >= 0) {
+            first = std::min(first, static_cast<std::size_t>(draw.placedOf[di]));
+        }
+    }
+    for (std::size_t i = first; i < draw.placed.size(); ++i) {
+        UICanvasDraw::Placed& item = draw.placed[i];
+        bool affected = std::find(draw.moved.begin(), draw.moved.end(), item.drawable) != draw.moved.end();
+        for (std::size_t k = 0; !affected && k < draw.moved.size(); ++k) {
+            int32_t p = draw.placedOf[draw.moved[k]];
+            affected = p >= 0 && static_cast<std::size_t>(p) < i &&
+                       (overlaps(draw.placed[static_cast<std::size_t>(p)].bounds, item.bounds));
+        }
+        for (std::size_t k = 0, n = 0; !affected && k < draw.moved.size(); ++k) {
+            int32_t p = draw.placedOf[draw.moved[k]];
+            if (p >= 0) {
+                affected = static_cast<std::size_t>(p) < i && overlaps(oldBounds[n], item.bounds);
+                ++n;
+            }
+        }
+        if (!affected) {
+            continue;
+        }
+        int depth = 0;
+        for (std::size_t e = 0; e < i; ++e) {
+            const UICanvasDraw::Placed& earlier = draw.placed[e];
+            if (overlaps(earlier.bounds, item.bounds)) {
+                depth = std::max(depth, earlier.depth + (earlier.key == item.key ? 0 : 1));
+            }
+        }
+        if (depth != item.depth) {
+            return false;
+        }
+    }
+    return true;
+}
+
 const std::vector<UICanvasDraw*>& UIDrawList::update(UISystem& ui)
 {
     collect(ui);
@@ -305,8 +402,21 @@ const std::vector<UICanvasDraw*>& UIDrawList::update(UISystem& ui)
         for (UICanvasDraw* draw : ordered_) {
             bool stale =
                 draw->structureEpoch != ui.structureEpoch() || draw->meshEpoch != ui.meshEpoch() || pass > 0;
+            draw->moved.clear();
             for (std::size_t i = 0; !stale && i < draw->drawables.size(); ++i) {
-                stale = draw->versions[i] != draw->drawables[i].transform->version();
+                if (draw->versions[i] != draw->drawables[i].transform->version()) {
+                    draw->moved.push_back(static_cast<uint32_t>(i));
+                }
+            }
+            if (!stale && !draw->moved.empty()) {
+                // Only transforms moved: place those graphics again in place when that is enough.
+                if (replace(*draw)) {
+                    for (uint32_t i : draw->moved) {
+                        draw->versions[i] = draw->drawables[i].transform->version();
+                    }
+                } else {
+                    stale = true;
+                }
             }
             if (stale) {
                 build(*draw);

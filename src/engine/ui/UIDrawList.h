@@ -51,6 +51,22 @@ struct UICanvasDraw {
     std::vector<HitBox> hitBoxes;
     bool overlay = true; ///< Its root is a screen overlay (no camera to ask).
 
+    /// Where each drawn graphic's vertices went at the last build, so a graphic that only moved is
+    /// placed again in place: its drawable, its vertices, its screen box, its batch key and depth.
+    struct Placed {
+        uint32_t drawable = 0;
+        uint32_t firstVertex = 0;
+        uint32_t vertexCount = 0;
+        uint32_t indexCount = 0;
+        Rect bounds;
+        int key = 0;
+        int depth = 0;
+    };
+    std::vector<Placed> placed;
+    std::vector<int32_t> placedOf; ///< Per drawable: its entry in `placed`, -1 when it drew nothing.
+    int keyCount = 0;
+    std::vector<uint32_t> moved; ///< Working list of an update: the drawables whose transform moved.
+
     uint64_t structureEpoch = 0; ///< Of the last build.
     uint64_t meshEpoch = 0;
     uint64_t drawablesEpoch = 0;    ///< Of the drawables list.
@@ -87,6 +103,9 @@ private:
     void collect(UISystem& ui);
     void collectCanvas(UICanvasDraw& draw, uint64_t epoch);
     void build(UICanvasDraw& draw);
+    /// Places the moved graphics' vertices again where they are, when nothing else can change: no
+    /// clip, the same mesh sizes, no batch depth changed. False when a full build is needed.
+    bool replace(UICanvasDraw& draw);
 
     uint64_t canvasesEpoch_ = 0;
     std::vector<std::unique_ptr<UICanvasDraw>> draws_;
@@ -110,6 +129,7 @@ private:
     std::vector<Key> keys_;
     std::vector<uint32_t> unsorted_;
     std::vector<std::size_t> order_;
+    std::vector<Rect> movedBounds_;
 };
 
 } // namespace engine

@@ -21,13 +21,10 @@ namespace engine {
 UISystem::UISystem(World& world) : drawList_(std::make_unique<UIDrawList>())
 {
     Input::attach(world);
-    world.addHook(
-        FramePhase::Input, [this] { inputPhase(); }, 0);
-    world.addHook(
-        FramePhase::Layout, [this] { updateLayout(); }, 0);
-    // Before the renderer's drawing (order 0), so a frame draws its own UI.
-    world.addHook(
-        FramePhase::Render, [this] { renderPhase(); }, -10);
+    world.addHook(FrameSlot::PointerEvents, [this] { inputPhase(); });
+    world.addHook(FrameSlot::UILayout, [this] { updateLayout(); });
+    // Before the renderer's drawing, so a frame draws its own UI.
+    world.addHook(FrameSlot::UICanvases, [this] { renderPhase(); });
     UIPass::setSource([](const Camera* camera, std::vector<UIDrawCanvas>& out) {
         if (UISystem* ui = find()) {
             ui->drawList().canvasesFor(*ui, camera, ui->atlasTexture(), out);

@@ -46,7 +46,9 @@ void QuelConfig::reflect(engine::Type<QuelConfig>& type)
         .property("groundMask", &QuelConfig::groundMask)
         .property("grabMask", &QuelConfig::grabMask)
         .method("Awake_Vo", &QuelConfig::Awake_Vo)
-        .method("Awake_trigger", &QuelConfig::Awake_trigger);
+        .method("Awake_trigger", &QuelConfig::Awake_trigger)
+        // The layers are known before the characters (-20) and the application object (0) are made.
+        .creationOrder(-40);
 }
 
 void QuelConfig::awake()

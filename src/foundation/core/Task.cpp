@@ -40,16 +40,7 @@ std::string format(std::string text, Task<>::State a, Task<>::State b)
     return text.replace(text.find("{1}"), 3, nameOf(b));
 }
 
-std::string describe(const std::exception_ptr& e)
-{
-    try {
-        std::rethrow_exception(e);
-    } catch (const std::exception& error) {
-        return error.what();
-    } catch (...) {
-        return "unknown exception";
-    }
-}
+using engine::describe;
 
 } // namespace
 

@@ -50,16 +50,7 @@ private:
     RenderTexture* previous_;
 };
 
-std::string describe(const std::exception_ptr& e)
-{
-    try {
-        std::rethrow_exception(e);
-    } catch (const std::exception& error) {
-        return error.what();
-    } catch (...) {
-        return "unknown exception";
-    }
-}
+using engine::describe;
 
 } // namespace
 

@@ -17,6 +17,8 @@
 #include "foundation/helpers/EntityEx.h"
 #include "game/app/SceneChecker.h"
 #include "game/app/VoSceneRoot.h"
+#include "game/screens/Screens.h"
+#include "game/screens/VoMainPanel.h"
 #include "ui/panels/MiniLoading.h"
 
 REGISTER_TYPE(VoApp);
@@ -82,7 +84,8 @@ void VoApp::reflect(engine::Type<VoApp>& type)
         .method("onBeginGame", &VoApp::onBeginGame)
         .method("onEndGame", &VoApp::onEndGame)
         .method("scoreTest", &VoApp::scoreTest)
-        .method("timeTest", &VoApp::timeTest);
+        .method("timeTest", &VoApp::timeTest)
+        .method("setTimeWithoutRefresh", &VoApp::setTimeWithoutRefresh);
 }
 
 void VoApp::awake()
@@ -94,9 +97,11 @@ void VoApp::awake()
     } else {
         mainActor->initThirdCamera();
     }
+    // Without an application object (the climber's own test grounds) the character's own answer stands.
+    static const std::function<VoActor*()> withoutApp = Character::GameLinks::mainActor;
     Character::GameLinks::mainActor = [] {
         VoApp* app = VoApp::singleton();
-        return app ? app->mainActor.get() : nullptr;
+        return app ? app->mainActor.get() : (withoutApp ? withoutApp() : nullptr);
     };
     if (!backgroundMusic) {
         backgroundMusic = Quel::EntityEx::find<engine::AudioSource>(&transform(), "scene_backgroundMusic");
@@ -119,6 +124,9 @@ void VoApp::setScore(int value)
         return;
     }
     _score = value;
+    if (VoMainPanel* hud = VoMainPanel::singleton()) {
+        hud->score_updateUI();
+    }
 }
 
 void VoApp::setTime(float value)
@@ -127,6 +135,16 @@ void VoApp::setTime(float value)
         return;
     }
     _time = value;
+    if (VoMainPanel* hud = VoMainPanel::singleton()) {
+        hud->time_updateUI();
+    }
+}
+
+void VoApp::setTimeWithoutRefresh(float value)
+{
+    if (phase_ != Phase::Ending) {
+        _time = value;
+    }
 }
 
 bool VoApp::canPause() const
@@ -353,6 +371,12 @@ engine::Routine VoApp::beginGame()
                 co_await engine::until([this] { return !transitioning_; });
             }
             co_await unloadSceneE(true);
+            if (VoMainPanel* hud = VoMainPanel::singleton()) {
+                co_await hud->Out();
+            }
+            if (Quel::UI::UIPanel* over = gameScreen("VoGameoverPanel")) {
+                co_await over->In();
+            }
             co_return;
         }
         co_await engine::nextFrame();

@@ -37,11 +37,13 @@ public:
     Ref<engine::AudioSource> backgroundMusic; ///< "scene_backgroundMusic", found at creation.
 
     int score() const { return _score; }
-    /// Ignored once the game is ending: the final score stands.
+    /// Ignored once the game is ending: the final score stands. The in-game display shows it.
     void setScore(int value);
     float time() const { return _time; }
-    /// Ignored once the game is ending.
+    /// Ignored once the game is ending; the in-game display shows it.
     void setTime(float value);
+    /// The same without the display's refresh and pop (the display's own routine picks it up).
+    void setTimeWithoutRefresh(float value);
     bool gaming() const { return phase_ != Phase::Idle; }
     Phase phase() const { return phase_; }
     /// A level load or unload is under way.

@@ -56,27 +56,32 @@ KoSocket* NetBehaviourBase::socket() const
 
 bool NetBehaviourBase::isClient() const
 {
-    KoSocketReceiver* r = socketReceiver.get();
-    return r ? r->isClient() : true;
+    return !isServer();
 }
 
 bool NetBehaviourBase::isServer() const
 {
+    // A server object outlives the connection it was bound to; it stays a server object.
     KoSocketReceiver* r = socketReceiver.get();
-    return r && r->isServer();
+    return r ? r->isServer() : registeredAsServer_;
 }
 
 INetScene* NetBehaviourBase::scene()
 {
-    if (auto* s = dynamic_cast<INetScene*>(scene_.get())) {
+    if (auto* s = dynamic_cast<INetScene*>(_scene.get())) {
         return s;
     }
     engine::Script* found = findUp<INetScene>(&object());
     if (!found) {
         throw VyxException("_netScene == null", this);
     }
-    scene_ = found;
+    _scene = found;
     return dynamic_cast<INetScene*>(found);
+}
+
+engine::Transform* NetBehaviourBase::sceneT()
+{
+    return &scene()->sceneObject().transform();
 }
 
 void NetBehaviourBase::init(ISocketScene* ss, KoSocket* s)
@@ -132,6 +137,7 @@ int32_t NetBehaviourBase::idOf(std::string_view path, std::string_view fullName)
 
 void NetBehaviourBase::onRegisteredMessage()
 {
+    registeredAsServer_ = socketReceiver->isServer();
     const std::string path = getHierarchy();
     const engine::TypeInfo* t = type();
     const std::string className = t ? t->name() : std::string("?");
@@ -175,14 +181,17 @@ void NetBehaviourBase::onDestroy()
 
 int32_t NetBehaviourBase::messageId(int slot) const
 {
-    return slot >= 0 && static_cast<std::size_t>(slot) < receives_.size() ? receives_[static_cast<std::size_t>(slot)].id : 0;
+    return slot >= 0 && static_cast<std::size_t>(slot) < receives_.size()
+               ? receives_[static_cast<std::size_t>(slot)].id
+               : 0;
 }
 
 const std::string& NetBehaviourBase::messageName(int slot) const
 {
     static const std::string none;
-    return slot >= 0 && static_cast<std::size_t>(slot) < receives_.size() ? receives_[static_cast<std::size_t>(slot)].name
-                                                                         : none;
+    return slot >= 0 && static_cast<std::size_t>(slot) < receives_.size()
+               ? receives_[static_cast<std::size_t>(slot)].name
+               : none;
 }
 
 void NetBehaviourBase::printMessage()
@@ -200,13 +209,14 @@ void NetBehaviourBase::printMessage()
     }
 }
 
-void NetBehaviourBase::receiveSlot(int slot, std::span<const uint8_t> content, bool hasContent, KoSocket& socket)
+void NetBehaviourBase::receiveSlot(int slot, std::span<const uint8_t> content, bool hasContent,
+                                   KoSocket& socket)
 {
     if (isServer()) {
         KoSocket* own = this->socket();
         // A room's component hears every connection below its receiver; any other only its own.
-        const bool accepted = own ? own == &socket
-                                  : socketReceiver && socket.object().isChildOf(&socketReceiver->object());
+        const bool accepted =
+            own ? own == &socket : socketReceiver && socket.object().isChildOf(&socketReceiver->object());
         if (!accepted) {
             throw VyxException("isServer && this.socket != socket", this);
         }
@@ -243,7 +253,8 @@ std::vector<KoSocket*> NetBehaviourBase::targetsOf(const std::vector<KoSocket*>&
     return out;
 }
 
-void NetBehaviourBase::sendEncoded(int slot, const std::string& content, const std::vector<KoSocket*>& targets, bool udp)
+void NetBehaviourBase::sendEncoded(int slot, const std::string& content,
+                                   const std::vector<KoSocket*>& targets, bool udp)
 {
     const std::vector<uint8_t> head = headOf(messageId(slot));
     const auto* bytes = reinterpret_cast<const uint8_t*>(content.data());
@@ -258,8 +269,8 @@ void NetBehaviourBase::sendEncoded(int slot, const std::string& content, const s
     }
     std::optional<std::vector<uint8_t>> frame = encodeFrame(head, body);
     if (!frame) {
-        Log::error("L > 65535  L=" + std::to_string(head.size() + content.size()) + "  message=" + messageName(slot) +
-                       ": the frame is not sent",
+        Log::error("L > 65535  L=" + std::to_string(head.size() + content.size()) +
+                       "  message=" + messageName(slot) + ": the frame is not sent",
                    this);
         return;
     }

@@ -63,6 +63,8 @@ public:
     bool isServer() const;
     /// The networked scene above this component; throws "_netScene == null" when there is none.
     INetScene* scene();
+    /// The transform of `scene()`'s object.
+    engine::Transform* sceneT();
 
     void init(ISocketScene* ss, KoSocket* s) override;
     void initSerialize(KoSocket& socket) override;
@@ -96,14 +98,15 @@ protected:
     std::vector<KoSocket*> targetsOf(const std::vector<KoSocket*>& sockets,
                                      const std::function<bool(KoSocket&)>& predicate) const;
 
-    int waitSlot_ = -1; ///< the message class a pending `wait` waits for, -1 when none
+    bool registeredAsServer_ = false; ///< the role when the messages were registered
+    int waitSlot_ = -1;               ///< the message class a pending `wait` waits for, -1 when none
     bool waitDone_ = false;
 
 private:
     void onRegisteredMessage();
 
     engine::Ref<engine::Script> socketScene_;
-    engine::Ref<engine::Script> scene_;
+    engine::Ref<engine::Script> _scene;
     struct Registered {
         int32_t id = 0;
         std::string name;
@@ -169,7 +172,14 @@ public:
     /// receiver's when received.
     template <class M, class TValue>
     struct SyncList : Message<M> {
-        enum class Operation : uint8_t { OP_ADD = 0, OP_CLEAR = 1, OP_INSERT = 2, OP_REMOVE = 3, OP_REMOVEAT = 4, OP_SET = 5 };
+        enum class Operation : uint8_t {
+            OP_ADD = 0,
+            OP_CLEAR = 1,
+            OP_INSERT = 2,
+            OP_REMOVE = 3,
+            OP_REMOVEAT = 4,
+            OP_SET = 5
+        };
 
         uint8_t _operation = 0;
         uint16_t index = 0;
@@ -242,7 +252,8 @@ public:
         static void checkIndex(std::size_t i, std::size_t bound)
         {
             if (i >= bound) {
-                throw std::out_of_range("index out of range: " + std::to_string(i) + " of " + std::to_string(bound));
+                throw std::out_of_range("index out of range: " + std::to_string(i) + " of " +
+                                        std::to_string(bound));
             }
         }
     };
@@ -326,6 +337,16 @@ public:
     M& broadcastUDP(M& m, const std::function<bool(KoSocket&)>& predicate = {})
     {
         return broadcast(m, predicate, true);
+    }
+    template <class M>
+    M& broadcastUDP(M& m, const std::vector<KoSocket*>& sockets)
+    {
+        return broadcast(m, sockets, true);
+    }
+    template <class M>
+    M& sendUDP(M& m, TNB& other)
+    {
+        return send(m, other.socket(), true);
     }
     // Temporaries as well: `send2Myself(ping_C2S{})`.
     template <class M, class = std::enable_if_t<!std::is_lvalue_reference_v<M>>>

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Type.h"
+#include "engine/core/TypeInfo.h"
 #include "engine/scene/Instantiate.h"
 #include "foundation/helpers/EntityEx.h"
 #include "network/services/NetTime.h"
@@ -98,6 +99,50 @@ void NetObjectCreator::reflect(engine::Type<NetObjectCreator>& type)
     type.field("templates", &NetObjectCreator::templates);
 }
 
+namespace {
+
+/// The templates a networked component names in its fields (a template, or a list of them).
+void namedTemplates(engine::Script& s, std::vector<NetObject*>& out)
+{
+    const engine::TypeInfo* type = s.type();
+    if (!type) {
+        return;
+    }
+    for (const engine::FieldInfo* f : type->allFields()) {
+        if (!f->address || !f->declaringType) {
+            continue;
+        }
+        void* self = f->declaringType->fromInstance(&s);
+        if (!self) {
+            continue;
+        }
+        if (f->valueType == typeid(engine::Ref<NetObject>)) {
+            if (NetObject* t = static_cast<engine::Ref<NetObject>*>(f->address(self))->get()) {
+                out.push_back(t);
+            }
+        } else if (f->valueType == typeid(std::vector<engine::Ref<NetObject>>)) {
+            for (const auto& r : *static_cast<std::vector<engine::Ref<NetObject>>*>(f->address(self))) {
+                if (NetObject* t = r.get()) {
+                    out.push_back(t);
+                }
+            }
+        }
+    }
+}
+
+/// `o` and its descendants whose own active flag is set, parents first.
+void activeTree(engine::Object& o, std::vector<engine::Object*>& out)
+{
+    out.push_back(&o);
+    for (engine::Object* c : o.children()) {
+        if (c->activeSelf()) {
+            activeTree(*c, out);
+        }
+    }
+}
+
+} // namespace
+
 void NetObjectCreator::awake()
 {
     for (std::size_t i = 0; i < templates.size(); ++i) {
@@ -105,6 +150,26 @@ void NetObjectCreator::awake()
             t->templateId = static_cast<int32_t>(i);
         }
     }
+    // Templates that the listed ones spawn, named in their networked components' fields, get
+    // numbers after them (one level: the found ones are not looked into).
+    std::vector<NetObject*> found;
+    const std::vector<engine::Ref<NetObject>> listed = templates;
+    for (const auto& t : listed) {
+        if (!t) {
+            continue;
+        }
+        std::vector<engine::Object*> tree;
+        activeTree(t->object(), tree);
+        for (engine::Object* o : tree) {
+            for (std::size_t i = 0; i < o->componentCount(); ++i) {
+                auto* s = dynamic_cast<engine::Script*>(o->component(i));
+                if (s && dynamic_cast<INetBehaviourInit*>(s)) {
+                    namedTemplates(*s, found);
+                }
+            }
+        }
+    }
+    addTemplate(found);
 }
 
 void NetObjectCreator::addTemplate(NetObject* template_)
@@ -116,17 +181,18 @@ void NetObjectCreator::addTemplate(NetObject* template_)
     templates.emplace_back(template_);
 }
 
-void NetObjectCreator::addTemplate(const std::vector<NetObject*>& templates_)
+void NetObjectCreator::addTemplate(const std::vector<NetObject*>& _templates)
 {
-    for (NetObject* t : templates_) {
+    for (NetObject* t : _templates) {
         addTemplate(t);
     }
 }
 
-NetObject* NetObjectCreator::createInClient(int32_t templateId, const std::string& hierarchy, INetScene& scene,
-                                            KoSocket& socket)
+NetObject* NetObjectCreator::createInClient(int32_t templateId, const std::string& hierarchy,
+                                            INetScene& scene, KoSocket& socket)
 {
-    if (templateId < 0 || static_cast<std::size_t>(templateId) >= templates.size() || !templates[templateId]) {
+    if (templateId < 0 || static_cast<std::size_t>(templateId) >= templates.size() ||
+        !templates[templateId]) {
         throw std::out_of_range("templateId out of range: " + std::to_string(templateId) + " of " +
                                 std::to_string(templates.size()));
     }
@@ -139,13 +205,15 @@ NetObject* NetObjectCreator::createInClient(int32_t templateId, const std::strin
         Log::error("can not find hierarchy=" + peerText(hierarchy), this);
         return nullptr;
     }
-    return NetEntityEx::instantiateNetInClient(templates[templateId].get(), name, &parent->transform(), scene, &socket);
+    return NetEntityEx::instantiateNetInClient(templates[templateId].get(), name, &parent->transform(), scene,
+                                               &socket);
 }
 
 // --- spawning ---
 
-engine::Component* NetEntityEx::spawn(engine::Component* template_, engine::Object* original, engine::Transform* parent,
-                                      INetScene& scene, KoSocket* socket, const std::string* clientName)
+engine::Component* NetEntityEx::spawn(engine::Component* template_, engine::Object* original,
+                                      engine::Transform* parent, INetScene& scene, KoSocket* socket,
+                                      const std::string* clientName)
 {
     if (!template_ || !original) {
         Log::error("template == null");
@@ -331,7 +399,8 @@ engine::Routine NetScene::placeholder_C2S::onRece(NetScene& scene, KoSocket& soc
     if (!constantTimeEquals(scene.password, password)) {
         reply.message = "password != pwd";
     } else if (!holding && !scene.admitted(socket) &&
-               static_cast<int64_t>(scene._socket.size() + scene.placeholders_.size()) >= scene.socketMaxCount) {
+               static_cast<int64_t>(scene._socket.size() + scene.placeholders_.size()) >=
+                   scene.socketMaxCount) {
         reply.message = "_socket.Count + placeholdersCount >= socketMaxCount";
     } else {
         reply.success = true;
@@ -376,7 +445,8 @@ bool NetScene::idInUse(uint16_t id) const
     const std::string suffix = ":" + std::to_string(id);
     return std::any_of(_netObjects.begin(), _netObjects.end(), [&](const auto& o) {
         const std::string& n = o ? o->object().name() : std::string();
-        return o && n.size() >= suffix.size() && n.compare(n.size() - suffix.size(), suffix.size(), suffix) == 0;
+        return o && n.size() >= suffix.size() &&
+               n.compare(n.size() - suffix.size(), suffix.size(), suffix) == 0;
     });
 }
 
@@ -420,7 +490,8 @@ std::vector<NetObject*> NetScene::netObjects() const
 
 void NetScene::add(NetObject& netObject)
 {
-    if (std::none_of(_netObjects.begin(), _netObjects.end(), [&](const auto& o) { return o.get() == &netObject; })) {
+    if (std::none_of(_netObjects.begin(), _netObjects.end(),
+                     [&](const auto& o) { return o.get() == &netObject; })) {
         _netObjects.emplace_back(&netObject);
     }
 }

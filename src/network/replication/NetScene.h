@@ -69,7 +69,7 @@ public:
     std::vector<engine::Ref<NetObject>> templates;
 
     void addTemplate(NetObject* template_);
-    void addTemplate(const std::vector<NetObject*>& templates_);
+    void addTemplate(const std::vector<NetObject*>& _templates);
     NetObject* createInClient(int32_t templateId, const std::string& hierarchy, INetScene& scene,
                               KoSocket& socket) override;
 
@@ -194,8 +194,8 @@ public:
     }
     /// Client: the replica, named `name`; no id is taken and nothing is announced.
     template <class T>
-    static T* instantiateNetInClient(T* template_, const std::string& name, engine::Transform* parent, INetScene& scene,
-                                     KoSocket* socket)
+    static T* instantiateNetInClient(T* template_, const std::string& name, engine::Transform* parent,
+                                     INetScene& scene, KoSocket* socket)
     {
         return static_cast<T*>(spawn(template_, &objectOf(template_), parent, scene, socket, &name));
     }
@@ -206,8 +206,9 @@ private:
     {
         return t->object();
     }
-    static engine::Component* spawn(engine::Component* template_, engine::Object* original, engine::Transform* parent,
-                                    INetScene& scene, KoSocket* socket, const std::string* clientName);
+    static engine::Component* spawn(engine::Component* template_, engine::Object* original,
+                                    engine::Transform* parent, INetScene& scene, KoSocket* socket,
+                                    const std::string* clientName);
 };
 
 } // namespace Quel::Network

@@ -8,7 +8,8 @@ DatagramFrame parseDatagram(std::span<const uint8_t> bytes, std::size_t size)
 {
     DatagramFrame f;
     if (size != bytes.size()) {
-        f.error = "datagram cut: " + std::to_string(size) + " bytes, " + std::to_string(bytes.size()) + " kept";
+        f.error =
+            "datagram cut: " + std::to_string(size) + " bytes, " + std::to_string(bytes.size()) + " kept";
         return f;
     }
     if (size < kLengthSize + kHeadSize) {
@@ -17,7 +18,8 @@ DatagramFrame parseDatagram(std::span<const uint8_t> bytes, std::size_t size)
     }
     const uint16_t length = getU16(bytes.data());
     if (length < kHeadSize || size != kLengthSize + length) {
-        f.error = "datagram length L=" + std::to_string(length) + " does not match its " + std::to_string(size) + " bytes";
+        f.error = "datagram length L=" + std::to_string(length) + " does not match its " +
+                  std::to_string(size) + " bytes";
         return f;
     }
     f.ok = true;

@@ -83,7 +83,8 @@ bool KoUDPSocket::ensureBound()
     return true;
 }
 
-void KoUDPSocket::send(std::span<const uint8_t> head, std::span<const uint8_t> content, const engine::Endpoint& remote_end)
+void KoUDPSocket::send(std::span<const uint8_t> head, std::span<const uint8_t> content,
+                       const engine::Endpoint& remote_end)
 {
     ISocketReceiver* r = receiveMessage.get();
     if (!r || head.size() != r->send_headsize()) {
@@ -92,7 +93,9 @@ void KoUDPSocket::send(std::span<const uint8_t> head, std::span<const uint8_t> c
     }
     std::optional<std::vector<uint8_t>> frame = encodeFrame(head, content);
     if (!frame) {
-        Log::error("L > 65535  L=" + std::to_string(head.size() + content.size()) + ": the datagram is not sent", this);
+        Log::error("L > 65535  L=" + std::to_string(head.size() + content.size()) +
+                       ": the datagram is not sent",
+                   this);
         return;
     }
     if (!ensureBound() || !udpSocket_) {
@@ -117,8 +120,8 @@ void KoUDPSocket::dropped(const std::string& why, const engine::Endpoint& from)
     ++droppedSinceLog_;
     const double now = engine::Time::unscaledTime();
     if (now - lastDropLog_ >= kDropLogInterval) {
-        Log::warning("udp datagram dropped (" + std::to_string(droppedSinceLog_) + " since the last entry): " + why +
-                         "  remoteEP=" + from.text(),
+        Log::warning("udp datagram dropped (" + std::to_string(droppedSinceLog_) +
+                         " since the last entry): " + why + "  remoteEP=" + from.text(),
                      this);
         lastDropLog_ = now;
         droppedSinceLog_ = 0;
@@ -139,7 +142,8 @@ engine::Routine KoUDPSocket::receiveLoop()
                     break;
                 }
                 const std::size_t kept = std::min(d.result.bytes, buffer.size());
-                DatagramFrame f = parseDatagram(std::span<const uint8_t>(buffer.data(), kept), d.result.bytes);
+                DatagramFrame f =
+                    parseDatagram(std::span<const uint8_t>(buffer.data(), kept), d.result.bytes);
                 if (!f.ok) {
                     dropped(f.error, d.from);
                     continue;
@@ -201,11 +205,12 @@ void KoUDPSocketReceiver::onAddSocket(engine::Instance* socket)
 void KoUDPSocketReceiver::onRemoveSocket(engine::Instance* socket)
 {
     // The connection no longer knows its endpoint here: its entry is found by the socket.
-    std::erase_if(socketReceivers_, [socket](const auto& e) { return !e.second.socket || e.second.socket.get() == socket; });
+    std::erase_if(socketReceivers_,
+                  [socket](const auto& e) { return !e.second.socket || e.second.socket.get() == socket; });
 }
 
-void KoUDPSocketReceiver::receive(std::span<const uint8_t> head, std::span<const uint8_t> content, bool hasContent,
-                                  const engine::Endpoint& remoteEP)
+void KoUDPSocketReceiver::receive(std::span<const uint8_t> head, std::span<const uint8_t> content,
+                                  bool hasContent, const engine::Endpoint& remoteEP)
 {
     KoSocketReceiver* dispatch = socketReceiver.get();
     if (!dispatch) {

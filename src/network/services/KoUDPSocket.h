@@ -28,7 +28,8 @@ public:
     engine::Ref<ISocketReceiver> receiveMessage;
     int32_t port = 11000; ///< kept for scene data; the socket binds as described above
 
-    void send(std::span<const uint8_t> head, std::span<const uint8_t> content, const engine::Endpoint& remote_end);
+    void send(std::span<const uint8_t> head, std::span<const uint8_t> content,
+              const engine::Endpoint& remote_end);
     /// The bound endpoint, invalid before binding.
     engine::Endpoint localEndpoint() const;
 

@@ -20,7 +20,9 @@ void NetTime::reflect(engine::Type<NetTime>& type)
 
 void NetTime::messages(MessageList<NetTime>& list)
 {
-    list.add<time_Serialize>("time_Serialize").add<timeScale_S2C>("timeScale_S2C").add<reset_S2C>("reset_S2C");
+    list.add<time_Serialize>("time_Serialize")
+        .add<timeScale_S2C>("timeScale_S2C")
+        .add<reset_S2C>("reset_S2C");
 }
 
 void NetTime::update()
@@ -52,7 +54,8 @@ engine::Routine NetTime::time_Serialize::onRece(NetTime& clock, KoSocket&)
     double done = 0.0;
     while (done < 1.0) {
         co_await engine::nextFrame();
-        const double t = duration > 0.0 ? std::min(1.0, (engine::Time::unscaledTime() - begin) / duration) : 1.0;
+        const double t =
+            duration > 0.0 ? std::min(1.0, (engine::Time::unscaledTime() - begin) / duration) : 1.0;
         clock.time += offset * (t - done);
         done = t;
     }

@@ -10,7 +10,7 @@ class NetTime : public NetBehaviour<NetTime> {
 public:
     float sendInterval = 5.0f; ///< seconds of scaled time before the server sends its clock
     float timeScale = 1.0f;
-    double time = 0.0;    ///< seconds
+    double time = 0.0;      ///< seconds
     float deltaTime = 0.0f; ///< time - lastTime
 
     struct time_Serialize : Serialize<time_Serialize> {

@@ -13,14 +13,16 @@ namespace Log = engine::Log;
 
 std::string serverDataFolder()
 {
-    const std::string folder = engine::Folders::applicationDataPath() + "/" + engine::Application::productName() + "/";
+    const std::string folder =
+        engine::Folders::applicationDataPath() + "/" + engine::Application::productName() + "/";
     engine::files::createDirectories(folder);
     return folder;
 }
 
 void ServerApp::reflect(engine::Type<ServerApp>& type)
 {
-    type.method("onLoadConfig", &ServerApp::onLoadConfig).method("openServerDataFolder", &ServerApp::openServerDataFolder);
+    type.method("onLoadConfig", &ServerApp::onLoadConfig)
+        .method("openServerDataFolder", &ServerApp::openServerDataFolder);
 }
 
 const ServerAppConfig& ServerApp::current()
@@ -78,7 +80,8 @@ void ServerVersion::awake()
         Log::error(std::string(e.what()), this);
     }
     if (s_versionArray.size() != 3) {
-        Log::error("s_versionArray.Count != 3  s_versionArray.Count=" + std::to_string(s_versionArray.size()), this);
+        Log::error("s_versionArray.Count != 3  s_versionArray.Count=" + std::to_string(s_versionArray.size()),
+                   this);
     }
 }
 

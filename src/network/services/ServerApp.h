@@ -9,8 +9,8 @@ struct ServerAppConfig {
     std::string overMaxSocketCountMessage = "服务器已满...";
     bool outOfService = false;
     std::string outOfServiceMessage = "服务器维护中...";
-    float heartbeatTime = 300.0f;        ///< seconds a connection may stay silent
-    float heartbeatTestInterval = 6.0f;  ///< seconds between checks; above 0
+    float heartbeatTime = 300.0f;          ///< seconds a connection may stay silent
+    float heartbeatTestInterval = 6.0f;    ///< seconds between checks; above 0
     int32_t disconnectByReceiveCount = 60; ///< messages in one interval that count as flooding
 
     template <class V>
@@ -40,6 +40,7 @@ struct ServerVersionConfig {
 /// record holds the server's limits, of which the heartbeat reads three.
 class ServerApp : public ServerBase<ServerApp, ServerAppConfig> {
 public:
+    using Config = ServerAppConfig;
     static void openServerDataFolder();
     void onLoadConfig() { loadConfig(); }
     /// The configuration in force: the registered application's, else the defaults.
@@ -56,6 +57,7 @@ protected:
 /// The server's version and whether a client's version may connect.
 class ServerVersion : public ServerBase<ServerVersion, ServerVersionConfig> {
 public:
+    using Config = ServerVersionConfig;
     std::string version; ///< "major.minor.patch"; empty: the application's version
     std::vector<int32_t> s_versionArray;
 

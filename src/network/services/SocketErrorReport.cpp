@@ -58,13 +58,13 @@ void SocketErrorReport::awake()
     NetBehaviourBase::awake();
     engine::Ref<SocketErrorReport> self(this);
     if (isServer()) {
-        socketReceiver->addErrorHook(this, [self](std::exception_ptr e, auto* r, auto content, KoSocket& s) {
+        socketReceiver->error.add(this, [self](std::exception_ptr e, auto* r, auto content, KoSocket& s) {
             if (self) {
                 self->serverError(e, r, content, s);
             }
         });
     } else {
-        socketReceiver->addErrorHook(this, [self](std::exception_ptr e, auto* r, auto content, KoSocket& s) {
+        socketReceiver->error.add(this, [self](std::exception_ptr e, auto* r, auto content, KoSocket& s) {
             if (self) {
                 self->clientError(e, r, content, s);
             }
@@ -89,8 +89,9 @@ void SocketErrorReport::onDestroy()
 void SocketErrorReport::serverError(std::exception_ptr e, const KoSocketReceiver::IReceive* receive,
                                     std::span<const uint8_t> content, KoSocket& socket)
 {
-    const std::string text = "serverError\nmessageName=" + (receive ? receive->messageName : std::string("null")) +
-                             "\nsocket=" + socket.textForm() + "\ncontent=" + contentText(content);
+    const std::string text =
+        "serverError\nmessageName=" + (receive ? receive->messageName : std::string("null")) +
+        "\nsocket=" + socket.textForm() + "\ncontent=" + contentText(content);
     Log::warning(text, this);
     logError(e, this);
     error_S2C m;
@@ -135,7 +136,8 @@ void SocketErrorReport::clientLogMessageReceived(const std::string& condition, c
 
 void SocketErrorReport::errorReport_C2S::onRece(SocketErrorReport& r, KoSocket&)
 {
-    Log::error("errorReport: " + logTypeName(type) + "\n" + peerText(condition) + "\n" + peerText(stackTrace), &r);
+    Log::error("errorReport: " + logTypeName(type) + "\n" + peerText(condition) + "\n" + peerText(stackTrace),
+               &r);
 }
 
 void SocketErrorReport::error_S2C::onRece(SocketErrorReport& r, KoSocket&)

@@ -34,10 +34,10 @@ public:
     };
     static void messages(MessageList<SocketErrorReport>& list);
 
-    void serverError(std::exception_ptr e, const KoSocketReceiver::IReceive* receive, std::span<const uint8_t> content,
-                     KoSocket& socket);
-    void clientError(std::exception_ptr e, const KoSocketReceiver::IReceive* receive, std::span<const uint8_t> content,
-                     KoSocket& socket);
+    void serverError(std::exception_ptr e, const KoSocketReceiver::IReceive* receive,
+                     std::span<const uint8_t> content, KoSocket& socket);
+    void clientError(std::exception_ptr e, const KoSocketReceiver::IReceive* receive,
+                     std::span<const uint8_t> content, KoSocket& socket);
     void clientLogMessageReceived(const std::string& condition, const std::string& stackTrace, int32_t type);
 
     static void reflect(engine::Type<SocketErrorReport>& type);

@@ -34,7 +34,7 @@ void SocketHeartbeat::awake()
     NetBehaviourBase::awake();
     if (isServer()) {
         engine::Ref<SocketHeartbeat> self(this);
-        socketReceiver->addDefaultReceiver(this, [self](auto, auto, KoSocket&) {
+        socketReceiver->defaultReceiver.add(this, [self](auto, auto, KoSocket&) {
             if (self) {
                 self->receiveFromClient();
             }
@@ -108,7 +108,9 @@ void SocketHeartbeat::ping_C2S::onRece(SocketHeartbeat& h, KoSocket&)
 void SocketHeartbeat::ping_S2C::onRece(SocketHeartbeat& h, KoSocket&)
 {
     if (h.printPing) {
-        engine::Log::log("ping:" + StringEx::floatText(static_cast<float>(engine::Time::unscaledTime() - h.sendTime)) + "s");
+        engine::Log::log(
+            "ping:" + StringEx::floatText(static_cast<float>(engine::Time::unscaledTime() - h.sendTime)) +
+            "s");
     }
     h.printPing = false;
 }

@@ -10,11 +10,13 @@ std::vector<int32_t> parseVersion(std::string_view text)
     std::size_t begin = 0;
     for (;;) {
         const std::size_t dot = text.find('.', begin);
-        const std::string_view part = text.substr(begin, dot == std::string_view::npos ? std::string_view::npos : dot - begin);
+        const std::string_view part =
+            text.substr(begin, dot == std::string_view::npos ? std::string_view::npos : dot - begin);
         int32_t value = 0;
         const char* first = part.data();
         const char* last = part.data() + part.size();
-        const bool digitsOnly = !part.empty() && part.find_first_not_of("0123456789") == std::string_view::npos;
+        const bool digitsOnly =
+            !part.empty() && part.find_first_not_of("0123456789") == std::string_view::npos;
         auto r = std::from_chars(first, last, value);
         if (!digitsOnly || r.ec != std::errc{} || r.ptr != last) {
             throw VersionFormatError("version part is not a decimal number: \"" + std::string(part) + "\"");

@@ -47,7 +47,8 @@ std::vector<uint8_t> headOf(int32_t messageId)
     return head;
 }
 
-std::optional<std::vector<uint8_t>> encodeFrame(std::span<const uint8_t> head, std::span<const uint8_t> content)
+std::optional<std::vector<uint8_t>> encodeFrame(std::span<const uint8_t> head,
+                                                std::span<const uint8_t> content)
 {
     const std::size_t length = head.size() + content.size();
     if (length > kMaxFrameLength || length == 0) {
@@ -56,7 +57,8 @@ std::optional<std::vector<uint8_t>> encodeFrame(std::span<const uint8_t> head, s
     std::vector<uint8_t> frame(kLengthSize + length);
     putU16(frame.data(), static_cast<uint16_t>(length));
     std::copy(head.begin(), head.end(), frame.begin() + kLengthSize);
-    std::copy(content.begin(), content.end(), frame.begin() + static_cast<std::ptrdiff_t>(kLengthSize + head.size()));
+    std::copy(content.begin(), content.end(),
+              frame.begin() + static_cast<std::ptrdiff_t>(kLengthSize + head.size()));
     return frame;
 }
 

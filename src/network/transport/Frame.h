@@ -32,6 +32,9 @@ enum class KoCloseReasons : int32_t {
     MaxCount = 10,
 };
 
+/// A message's outcome, for applications' own replies.
+enum class KoMessageStatus : int16_t { waiting = 0, success = 1, fail = -1, error = -1001 };
+
 /// Text forms of the close reasons.
 class KoCloseReasonsNames {
 public:
@@ -43,7 +46,7 @@ public:
 
 constexpr std::size_t kLengthSize = 2;
 constexpr std::size_t kHeadSize = 4;
-constexpr std::size_t kMaxFrameLength = 65535;                    ///< the largest L
+constexpr std::size_t kMaxFrameLength = 65535;                       ///< the largest L
 constexpr std::size_t kMaxContentSize = kMaxFrameLength - kHeadSize; ///< 65531
 /// One whole frame, the most a connection ever buffers before parsing.
 constexpr std::size_t kMaxBufferedInput = kLengthSize + kMaxFrameLength;
@@ -74,7 +77,8 @@ inline int32_t getI32(const uint8_t* p)
 std::vector<uint8_t> headOf(int32_t messageId);
 
 /// One frame in one buffer; none when head and content do not fit the 16-bit length.
-std::optional<std::vector<uint8_t>> encodeFrame(std::span<const uint8_t> head, std::span<const uint8_t> content);
+std::optional<std::vector<uint8_t>> encodeFrame(std::span<const uint8_t> head,
+                                                std::span<const uint8_t> content);
 /// `00 00` and the reason.
 std::vector<uint8_t> encodeCloseNotice(int16_t reason);
 

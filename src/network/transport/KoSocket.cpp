@@ -172,7 +172,8 @@ bool KoSocket::pumpInput()
                 budget = 0;
             } else {
                 reader_.append(std::span(scratch).first(r.bytes));
-                budget = first ? (r.bytes == want ? tcpSocket_->available() : 0) : budget - std::min(budget, r.bytes);
+                budget = first ? (r.bytes == want ? tcpSocket_->available() : 0)
+                               : budget - std::min(budget, r.bytes);
             }
             first = false;
         }
@@ -188,8 +189,9 @@ bool KoSocket::pumpInput()
                 return false;
             }
             if (e.kind == FrameReader::Kind::Invalid) {
-                Log::error("invalid frame length L=" + std::to_string(e.length) + " (a frame holds at least its " +
-                               std::to_string(kHeadSize) + "-byte head)  " + textForm(),
+                Log::error("invalid frame length L=" + std::to_string(e.length) +
+                               " (a frame holds at least its " + std::to_string(kHeadSize) + "-byte head)  " +
+                               textForm(),
                            this);
                 disconnect(KoCloseReasons::socketReceExceptionB);
                 return false;
@@ -220,10 +222,12 @@ bool KoSocket::pumpInput()
 
 void KoSocket::lost(const engine::SocketResult& why)
 {
-    const auto reason = reader_.pastLength() ? KoCloseReasons::socketReceExceptionB : KoCloseReasons::socketReceExceptionA;
-    const std::string what = why.error == SocketError::Closed ? std::string("the peer closed the connection")
-                                                                : why.message();
-    Log::warning(textForm() + " lost: " + what + "  reason=" + KoCloseReasonsNames::get(static_cast<int32_t>(reason)),
+    const auto reason =
+        reader_.pastLength() ? KoCloseReasons::socketReceExceptionB : KoCloseReasons::socketReceExceptionA;
+    const std::string what =
+        why.error == SocketError::Closed ? std::string("the peer closed the connection") : why.message();
+    Log::warning(textForm() + " lost: " + what +
+                     "  reason=" + KoCloseReasonsNames::get(static_cast<int32_t>(reason)),
                  this);
     // A gone peer hears no notice; the socket cannot carry one.
     queue_.clear();
@@ -241,7 +245,8 @@ void KoSocket::send(std::span<const uint8_t> head, std::span<const uint8_t> cont
     }
     std::optional<std::vector<uint8_t>> frame = encodeFrame(head, content);
     if (!frame) {
-        Log::error("L > 65535  L=" + std::to_string(head.size() + content.size()) + ": the frame is not sent", this);
+        Log::error("L > 65535  L=" + std::to_string(head.size() + content.size()) + ": the frame is not sent",
+                   this);
         return;
     }
     sendFrame(*frame);

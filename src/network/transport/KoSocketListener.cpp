@@ -1,6 +1,7 @@
 #include "network/transport/KoSocketListener.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/core/Type.h"
 #include "foundation/helpers/EntityEx.h"
 #include "network/transport/KoSocket.h"
@@ -85,8 +86,13 @@ engine::Routine KoSocketListener::acceptLoop()
             if (s.isOpen()) {
                 _onAccept(std::move(s));
             } else if (r.error != SocketError::WouldBlock) {
-                // An aborted connection or a full descriptor table: the loop goes on next frame.
-                Log::error("accept failed: " + r.message(), this);
+                // An aborted connection or a full descriptor table: the loop goes on next frame, and
+                // a table that stays full is reported once a second, not every frame.
+                const double now = engine::Time::unscaledTime();
+                if (now - lastAcceptErrorLog_ >= 1.0) {
+                    Log::error("accept failed: " + r.message(), this);
+                    lastAcceptErrorLog_ = now;
+                }
             }
         }
         co_await engine::nextFrame();
@@ -129,7 +135,8 @@ void KoSocketListener::addSocket(KoSocket& socket)
 
 void KoSocketListener::removeSocket(KoSocket& socket)
 {
-    auto it = std::find_if(vSockets_.begin(), vSockets_.end(), [&](const auto& r) { return r.get() == &socket; });
+    auto it =
+        std::find_if(vSockets_.begin(), vSockets_.end(), [&](const auto& r) { return r.get() == &socket; });
     if (it == vSockets_.end()) {
         Log::error("b == false", this);
     } else {

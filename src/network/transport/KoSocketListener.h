@@ -18,8 +18,8 @@ class KoSocket;
 /// socket scene.
 class KoSocketListener : public engine::Script, public ISocketScene {
 public:
-    std::string ip;         ///< Local address to listen on; empty: every address.
-    int32_t port = 13000;   ///< 0 picks a free port (see `boundPort`).
+    std::string ip;       ///< Local address to listen on; empty: every address.
+    int32_t port = 13000; ///< 0 picks a free port (see `boundPort`).
     int32_t backlog = 10;
     engine::Ref<KoSocket> socketTemplate;
     /// Most live connections at once; a connection beyond it is closed at once. 0: no limit.
@@ -57,6 +57,7 @@ private:
     void _onAccept(engine::TcpSocket s);
 
     std::vector<engine::Ref<KoSocket>> vSockets_;
+    double lastAcceptErrorLog_ = -1e9; ///< unscaled seconds
 };
 
 } // namespace Quel::Network

@@ -23,7 +23,9 @@ void ISocketReceiver::reflect(engine::Type<ISocketReceiver>& type) {}
 
 void KoSocketReceiver::reflect(engine::Type<KoSocketReceiver>& type)
 {
-    type.base<ISocketReceiver>().field("cs", &KoSocketReceiver::cs).method("peintAllMessageInfo", &KoSocketReceiver::peintAllMessageInfo);
+    type.base<ISocketReceiver>()
+        .field("cs", &KoSocketReceiver::cs)
+        .method("peintAllMessageInfo", &KoSocketReceiver::peintAllMessageInfo);
 }
 
 std::string KoSocketReceiver::IReceive::textForm() const
@@ -43,11 +45,13 @@ void KoSocketReceiver::addReceive(IReceive r)
 {
     auto it = receives_.find(r.messageId);
     if (it != receives_.end()) {
-        Log::error("receives.ContainsKey(r.messageId) != true\nreceives[r.messageId]=" + it->second.textForm() +
-                       "\nr.messageId=" + r.messageName + "\nr=" + r.textForm(),
+        Log::error("receives.ContainsKey(r.messageId) != true\nreceives[r.messageId]=" +
+                       it->second.textForm() + "\nr.messageId=" + r.messageName + "\nr=" + r.textForm(),
                    this);
         // Two different texts with one hash: frames meant for one would run the other's handler.
-        const auto text = [](const std::string& name) { return name.substr(std::min(name.size(), name.find("    "))); };
+        const auto text = [](const std::string& name) {
+            return name.substr(std::min(name.size(), name.find("    ")));
+        };
         if (text(it->second.messageName) != text(r.messageName)) {
             Log::error("message id collision: " + it->second.messageName + " and " + r.messageName +
                            " hash alike; rename one of them",
@@ -99,8 +103,8 @@ const KoSocketReceiver::IReceive* KoSocketReceiver::lookup(int32_t messageId) co
     return nullptr;
 }
 
-void KoSocketReceiver::receive(std::span<const uint8_t> head, std::span<const uint8_t> content, bool hasContent,
-                               KoSocket& socket)
+void KoSocketReceiver::receive(std::span<const uint8_t> head, std::span<const uint8_t> content,
+                               bool hasContent, KoSocket& socket)
 {
     const IReceive* entry = nullptr;
     IReceive held;
@@ -115,7 +119,8 @@ void KoSocketReceiver::receive(std::span<const uint8_t> head, std::span<const ui
         }
         entry = lookup(getI32(head.data()));
         if (!entry) {
-            throw VyxException("receives.TryGetValue(messageId, out receiver) == false  messageName=null", this);
+            throw VyxException("receives.TryGetValue(messageId, out receiver) == false  messageName=null",
+                               this);
         }
         held = *entry; // the table may change while the handler runs
         entry = &held;
@@ -124,24 +129,20 @@ void KoSocketReceiver::receive(std::span<const uint8_t> head, std::span<const ui
             throw VyxException("receiver destroyed  messageName=" + held.messageName, this);
         }
         owner->receiveSlot(held.slot, content, hasContent, socket);
-        for (std::size_t i = 0; i < taps_.size(); ++i) {
-            if (engine::Instance::resolve(taps_[i].owner)) {
-                Tap tap = taps_[i].f;
-                tap(head, content, socket);
-            }
-        }
+        defaultReceiver(head, content, socket);
     } catch (...) {
         exception(std::current_exception(), entry, content, socket);
     }
 }
 
-void KoSocketReceiver::receiveUdp(std::span<const uint8_t> head, std::span<const uint8_t> content, bool hasContent,
-                                  KoSocket& socket)
+void KoSocketReceiver::receiveUdp(std::span<const uint8_t> head, std::span<const uint8_t> content,
+                                  bool hasContent, KoSocket& socket)
 {
     try {
         const IReceive* entry = head.size() >= kHeadSize ? lookup(getI32(head.data())) : nullptr;
         if (!entry || !entry->udp) {
-            throw VyxException("udp message not accepted  messageName=" + (entry ? entry->messageName : std::string("null")),
+            throw VyxException("udp message not accepted  messageName=" +
+                                   (entry ? entry->messageName : std::string("null")),
                                this);
         }
         const IReceive held = *entry;
@@ -155,22 +156,17 @@ void KoSocketReceiver::receiveUdp(std::span<const uint8_t> head, std::span<const
     }
 }
 
-void KoSocketReceiver::exception(std::exception_ptr e, const IReceive* receive, std::span<const uint8_t> content,
-                                 KoSocket& socket)
+void KoSocketReceiver::exception(std::exception_ptr e, const IReceive* receive,
+                                 std::span<const uint8_t> content, KoSocket& socket)
 {
-    if (hasErrorHook()) {
-        for (std::size_t i = 0; i < errorHooks_.size(); ++i) {
-            if (engine::Instance::resolve(errorHooks_[i].owner)) {
-                ErrorHook hook = errorHooks_[i].f;
-                hook(e, receive, content, socket);
-            }
-        }
+    if (!error.empty()) {
+        error(e, receive, content, socket);
         return;
     }
     const std::string text(reinterpret_cast<const char*>(content.data()), content.size());
-    Log::warning(std::string("serverError") + (isClient() ? "Client" : "Server") + "\nmessageName=" +
-                     (receive ? receive->messageName : std::string("null")) + "\nsocket=" + socket.textForm() +
-                     "\ncontent=" + peerText(text),
+    Log::warning(std::string("serverError") + (isClient() ? "Client" : "Server") +
+                     "\nmessageName=" + (receive ? receive->messageName : std::string("null")) +
+                     "\nsocket=" + socket.textForm() + "\ncontent=" + peerText(text),
                  this);
     try {
         std::rethrow_exception(e);
@@ -182,22 +178,6 @@ void KoSocketReceiver::exception(std::exception_ptr e, const IReceive* receive, 
     if (socket.hasSocket()) {
         socket.disconnect(KoCloseReasons::none);
     }
-}
-
-void KoSocketReceiver::addDefaultReceiver(const engine::Instance* owner, Tap tap)
-{
-    taps_.push_back({owner ? owner->id() : engine::InstanceId{}, std::move(tap)});
-}
-
-void KoSocketReceiver::addErrorHook(const engine::Instance* owner, ErrorHook hook)
-{
-    errorHooks_.push_back({owner ? owner->id() : engine::InstanceId{}, std::move(hook)});
-}
-
-bool KoSocketReceiver::hasErrorHook() const
-{
-    return std::any_of(errorHooks_.begin(), errorHooks_.end(),
-                       [](const auto& h) { return engine::Instance::resolve(h.owner) != nullptr; });
 }
 
 void KoSocketReceiver::peintAllMessageInfo()

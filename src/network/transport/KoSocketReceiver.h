@@ -3,6 +3,7 @@
 #include "engine/core/Ref.h"
 #include "network/transport/ISocketReceiver.h"
 
+#include <algorithm>
 #include <exception>
 #include <functional>
 #include <string>
@@ -28,16 +29,53 @@ public:
         int32_t messageId = 0;
         std::string messageName;
         engine::Ref<NetBehaviourBase> owner;
-        int slot = -1; ///< the message class's place in its component's table
+        int slot = -1;    ///< the message class's place in its component's table
         bool udp = false; ///< may arrive over UDP
         std::string textForm() const;
     };
 
-    using Tap = std::function<void(std::span<const uint8_t> head, std::span<const uint8_t> content, KoSocket&)>;
-    using ErrorHook =
-        std::function<void(std::exception_ptr e, const IReceive* receive, std::span<const uint8_t> content, KoSocket&)>;
+    using Tap =
+        std::function<void(std::span<const uint8_t> head, std::span<const uint8_t> content, KoSocket&)>;
+    using ErrorHook = std::function<void(std::exception_ptr e, const IReceive* receive,
+                                         std::span<const uint8_t> content, KoSocket&)>;
+
+    /// Subscribers that go away with their owner, called in the order they were added.
+    template <class F>
+    class Action {
+    public:
+        void add(const engine::Instance* owner, F f)
+        {
+            subs_.push_back({owner ? owner->id() : engine::InstanceId{}, std::move(f)});
+        }
+        bool empty() const
+        {
+            return std::none_of(subs_.begin(), subs_.end(),
+                                [](const Sub& s) { return engine::Instance::resolve(s.owner); });
+        }
+        template <class... A>
+        void operator()(A&&... args) const
+        {
+            for (std::size_t i = 0; i < subs_.size(); ++i) {
+                if (engine::Instance::resolve(subs_[i].owner)) {
+                    F f = subs_[i].f; // a subscriber may add another while it runs
+                    f(args...);
+                }
+            }
+        }
+
+    private:
+        struct Sub {
+            engine::InstanceId owner;
+            F f;
+        };
+        std::vector<Sub> subs_;
+    };
 
     CS cs = CS::Client;
+    /// The tap: sees every frame whose handler completed (the heartbeat counts them).
+    Action<Tap> defaultReceiver;
+    /// The error hook: takes over the error path when set (the error reports).
+    Action<ErrorHook> error;
 
     KoSocket* socket() const { return socket_.get(); }
     bool isClient() const { return cs == CS::Client; }
@@ -61,14 +99,11 @@ public:
     /// A frame that came over UDP for this connection. Only message classes marked for UDP are taken,
     /// the tap does not see it, and a failure is logged without closing the TCP connection: a datagram's
     /// sender is easy to forge.
-    void receiveUdp(std::span<const uint8_t> head, std::span<const uint8_t> content, bool hasContent, KoSocket& socket);
+    void receiveUdp(std::span<const uint8_t> head, std::span<const uint8_t> content, bool hasContent,
+                    KoSocket& socket);
     /// The error path of `receive`.
-    void exception(std::exception_ptr e, const IReceive* receive, std::span<const uint8_t> content, KoSocket& socket);
-
-    /// The tap and the error hook; `owner` going away takes its subscription with it.
-    void addDefaultReceiver(const engine::Instance* owner, Tap tap);
-    void addErrorHook(const engine::Instance* owner, ErrorHook hook);
-    bool hasErrorHook() const;
+    void exception(std::exception_ptr e, const IReceive* receive, std::span<const uint8_t> content,
+                   KoSocket& socket);
 
     void peintAllMessageInfo();
 
@@ -90,13 +125,6 @@ private:
     engine::Ref<KoSocket> socket_;
     std::unordered_map<int32_t, IReceive> receives_;
     std::vector<int32_t> order_; ///< ids in registration order, for listing
-    template <class F>
-    struct Subscription {
-        engine::InstanceId owner;
-        F f;
-    };
-    std::vector<Subscription<Tap>> taps_;
-    std::vector<Subscription<ErrorHook>> errorHooks_;
 };
 
 } // namespace Quel::Network

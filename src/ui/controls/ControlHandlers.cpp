@@ -240,6 +240,14 @@ void SliderHandler::awake()
     }
 }
 
+void SliderHandler::onDestroy()
+{
+    HandlerBase::onDestroy();
+    if (auto* slider = getComponent<engine::Slider>()) {
+        unlisten(slider->onValueChanged, textListener_);
+    }
+}
+
 std::string SliderHandler::formatted(float v) const
 {
     std::string out = format;

@@ -38,6 +38,8 @@ public:
 protected:
     /// Sends to the receiver's object; `required` reports a missing receiver method.
     void send(const std::string& method, const engine::Value& argument, bool required);
+    /// A handler removed on its own leaves no listener behind on its control.
+    void onDestroy() override { onDisableUI(); }
 };
 
 class ButtonHandler : public HandlerBase {
@@ -101,6 +103,7 @@ public:
 
 protected:
     void awake() override;
+    void onDestroy() override;
 
 private:
     void showValue(float v);

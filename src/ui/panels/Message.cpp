@@ -92,9 +92,13 @@ void Message::showMsgs(float showTime, std::initializer_list<std::string> msgs)
 
 engine::Routine Message::fadeTo(float target)
 {
-    engine::CanvasGroup* g = group();
+    // Runs on the UI manager: the toast may be destroyed meanwhile.
+    engine::Ref<engine::CanvasGroup> g(group());
     const float from = g->alpha();
     for (float v : TimeEquation().outCubic().playRealtime(fadeTime)) {
+        if (!g) {
+            co_return;
+        }
         g->setAlpha(from + (target - from) * v);
         co_await engine::nextFrame();
     }

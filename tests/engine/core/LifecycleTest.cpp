@@ -120,6 +120,11 @@ TEST_F(Lifecycle, ExceptionsAreLoggedWithTheComponentAndTheFrameGoesOn)
     EXPECT_EQ(logs[0].text, "awake failed");
     EXPECT_EQ(logs[0].context, "bad (engine.Script)");
     EXPECT_EQ(logs[1].text, "update failed");
+    // The trace says where, then the catching thread's frames: a name where the library exports one,
+    // always the offset in its library (for addr2line).
+    EXPECT_EQ(logs[0].stackTrace.rfind("in awake of bad (engine.Script)\n#0 ", 0), 0u) << logs[0].stackTrace;
+    EXPECT_EQ(logs[1].stackTrace.rfind("in update of bad (engine.Script)\n#0 ", 0), 0u) << logs[1].stackTrace;
+    EXPECT_NE(logs[1].stackTrace.find(" in libengine_core.so\n"), std::string::npos) << logs[1].stackTrace;
     auto lines = take();
     EXPECT_NE(std::find(lines.begin(), lines.end(), "after.update@1"), lines.end());
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -65,4 +66,39 @@ TEST(Log, AContextGivenByItsIdIsNamedWhenTheEntryIsDelivered)
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0].context, "hand (VoHand)");
     EXPECT_EQ(seen[1].context, "");
+}
+
+TEST(Log, LevelsTravelAsTheUsualLogTypeNumbers)
+{
+    EXPECT_EQ(logLevelNumber(LogLevel::Error), 0);
+    EXPECT_EQ(logLevelNumber(LogLevel::Warning), 2);
+    EXPECT_EQ(logLevelNumber(LogLevel::Log), 3);
+    EXPECT_EQ(logLevelNumber(LogLevel::Exception), 4);
+}
+
+TEST(Log, AnExceptionIsDescribedByWhatItSays)
+{
+    EXPECT_EQ(describe(std::make_exception_ptr(std::runtime_error("rope snapped"))), "rope snapped");
+    EXPECT_EQ(describe(std::make_exception_ptr(42)), "unknown exception");
+    EXPECT_EQ(describe(nullptr), "no exception");
+}
+
+TEST(Log, ACaughtExceptionCarriesWhereAndTheStackAlsoFromAWorker)
+{
+    Log::setEcho(false);
+    Log::setMainThread();
+    std::vector<LogEntry> seen;
+    auto id = Log::subscribe([&](const LogEntry& e) { seen.push_back(e); });
+    std::thread worker(
+        [] { Log::caught(std::make_exception_ptr(std::runtime_error("bad tile")), nullptr, "a work item"); });
+    worker.join();
+    Log::error("plain");
+    Log::flush();
+    Log::unsubscribe(id);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_TRUE(seen[0].stackTrace.empty()) << "only caught exceptions carry a trace";
+    EXPECT_EQ(seen[1].level, LogLevel::Exception);
+    EXPECT_EQ(seen[1].text, "bad tile");
+    EXPECT_EQ(seen[1].stackTrace.rfind("in a work item\n#0 ", 0), 0u) << seen[1].stackTrace;
+    EXPECT_NE(seen[1].stackTrace.find(" in "), std::string::npos);
 }

@@ -175,6 +175,7 @@ TEST_F(Routines, AnExceptionEndsTheRoutineAndIsLogged)
     EXPECT_EQ(logs[0].level, LogLevel::Exception);
     EXPECT_EQ(logs[0].text, "routine failed");
     EXPECT_EQ(logs[0].context, "host (Host)");
+    EXPECT_EQ(logs[0].stackTrace.rfind("in a routine of host (Host)\n#0 ", 0), 0u) << logs[0].stackTrace;
 }
 
 TEST_F(Routines, TimedWaitsResumeOnTheFirstFrameThatReachesThem)

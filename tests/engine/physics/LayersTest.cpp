@@ -1,4 +1,5 @@
 #include "engine/physics/Layers.h"
+#include "engine/physics/internal/LayersFile.h"
 #include "engine/core/Log.h"
 
 #include <gtest/gtest.h>
@@ -112,7 +113,7 @@ TEST_F(LayersTest, CellsSetBothWaysAndOutOfRangeIsRefused)
 
 TEST_F(LayersTest, ProjectFileRowsCollideWhereBothAgree)
 {
-    Layers::loadFromJson(nlohmann::json::parse(R"({
+    physics::loadLayers(nlohmann::json::parse(R"({
         "layers": ["Default", "", "", "", "", "", "", "", "hero", "crate", "ghost"],
         "collisionMatrix": {
             "hero": ["Default", "crate"],
@@ -135,11 +136,11 @@ TEST_F(LayersTest, ProjectFileRowsCollideWhereBothAgree)
 
 TEST_F(LayersTest, MalformedPartsAreLoggedAndLeftAsTheyWere)
 {
-    Layers::loadFromJson(nlohmann::json::parse(R"({"layers": "actor", "collisionMatrix": {"actor": 3}})"));
+    physics::loadLayers(nlohmann::json::parse(R"({"layers": "actor", "collisionMatrix": {"actor": 3}})"));
     EXPECT_EQ(Layers::nameToLayer("actor"), 8);
     EXPECT_TRUE(Layers::collides(8, 8));
     EXPECT_EQ(logged.size(), 2u);
-    Layers::loadFromJson(nlohmann::json::array());
+    physics::loadLayers(nlohmann::json::array());
     EXPECT_EQ(logged.size(), 3u);
     EXPECT_EQ(Layers::nameToLayer("Ragrig"), 12);
 }

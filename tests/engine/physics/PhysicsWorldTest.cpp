@@ -332,6 +332,15 @@ TEST(PhysicsDeterminism, TwoRunsOfTheSameSceneEndBitForBitAlike)
     EXPECT_EQ(first, second);
 }
 
+// The same scene's end as this build gives it. A change of the simulation's behaviour changes it: when
+// that is meant, put the new figure here and say so in the commit.
+TEST(PhysicsDeterminism, TheKnownSceneEndsAsItDidBefore)
+{
+    Log::setEcho(false);
+    constexpr uint64_t kKnownEnd = 0x16a08adad881f72dull;
+    EXPECT_EQ(runScene(), kKnownEnd) << std::hex << "0x" << runScene();
+}
+
 TEST_F(PhysicsWorldTest, StatsAndDebugLinesForTheRunner)
 {
     Drop d = dropBall(*this, 0.0f);

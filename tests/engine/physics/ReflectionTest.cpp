@@ -112,10 +112,13 @@ TEST_F(ReflectionTest, NonFiniteOrHugeValuesAreRefusedAndTheBodyStaysUsable)
         NoRefs refs;
         const FieldInfo* f = body->type()->field(c.field);
         ASSERT_NE(f, nullptr);
-        // Refused either by the value reader (out of float's range: false) or by the body (a log).
-        const bool decoded = f->set(f->declaringType->fromInstance(body), json::parse(c.json), refs);
+        // By name: the reader refuses what no float holds (and logs it with the file); the body
+        // refuses the rest itself, with its own entry.
+        bool taken = f->set(f->declaringType->fromInstance(body), json::parse(c.json), refs);
+        EXPECT_TRUE(!taken || logged.size() == 1u) << "taken without a word";
+        std::size_t before = logged.size();
         c.byCode(*body);
-        EXPECT_GE(logged.size() + (decoded ? 0u : 1u), 2u);
+        EXPECT_EQ(logged.size(), before + 1u);
         step(5);
         EXPECT_TRUE(std::isfinite(body->velocity().y));
         EXPECT_TRUE(std::isfinite(o->transform().position().y));

@@ -9,9 +9,25 @@
 
 #include "../../support/AllocationCounter.h"
 
+#include <LinearMath/btAlignedAllocator.h>
+
+#include <cstdlib>
+
 using namespace engine;
 
 namespace {
+
+// Bullet's own pools, counted apart: they may still grow now and then, but not every step.
+uint64_t gBulletAllocations = 0;
+void* countedBulletAlloc(size_t size)
+{
+    ++gBulletAllocations;
+    return std::malloc(size);
+}
+void bulletFree(void* p)
+{
+    std::free(p);
+}
 
 // Counts notices, and keeps nothing of them.
 class Counter : public Script {
@@ -35,6 +51,7 @@ using PhysicsSteadyState = PhysicsFixture;
 
 TEST_F(PhysicsSteadyState, AStepAllocatesNothingWithManyContacts)
 {
+    btAlignedAllocSetCustom(countedBulletAlloc, bulletFree);
     ground();
     std::vector<Counter*> counters;
     for (int i = 0; i < 300; ++i) {
@@ -63,8 +80,10 @@ TEST_F(PhysicsSteadyState, AStepAllocatesNothingWithManyContacts)
     previous->addForce({30.0f, 0.0f, 0.0f}, ForceMode::Impulse);
     step(200); // lists, tables and Bullet's pools grow to their working size
     uint64_t before = testing_support::allocationCount();
+    uint64_t bulletBefore = gBulletAllocations;
     step(300);
     EXPECT_EQ(testing_support::allocationCount() - before, 0u);
+    EXPECT_LT(gBulletAllocations - bulletBefore, 30u); // 300 steps
     EXPECT_GT(counters.front()->notices, 300);
 }
 

@@ -202,3 +202,54 @@ TEST(Files, RemoveTakesWholeTreesAndAcceptsWhatIsAlreadyGone)
     EXPECT_TRUE(files::remove(dir / "cache"));
     EXPECT_TRUE(log.entries.empty());
 }
+
+TEST(Files, RenameReplacesTheTargetWholeAndLeavesNoSecondName)
+{
+    TempFolder dir;
+    writeRaw(dir / "scores.json.new", "new");
+    writeRaw(dir / "scores.json", "old");
+    EXPECT_TRUE(files::rename(dir / "scores.json.new", dir / "scores.json"));
+    EXPECT_EQ(readRaw(dir / "scores.json"), "new");
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"scores.json"}));
+
+    LogCapture log;
+    EXPECT_FALSE(files::rename(dir / "none", dir / "scores.json"));
+    EXPECT_EQ(readRaw(dir / "scores.json"), "new");
+    EXPECT_EQ(log.count(LogLevel::Error, "path=" + (dir / "none")), 1);
+}
+
+TEST(Files, SizeAndACappedReadRefuseWhatIsTooLargeOrNoFile)
+{
+    TempFolder dir;
+    writeRaw(dir / "ten", "0123456789");
+    std::filesystem::create_directory(dir / "folder");
+    EXPECT_EQ(files::size(dir / "ten"), 10u);
+    struct Case {
+        std::string path;
+        uint64_t cap;
+        bool read;
+    };
+    const Case cases[] = {
+        {dir / "ten", 10, true}, {dir / "ten", 1000, true},  {dir / "ten", 9, false},
+        {dir / "ten", 0, false}, {dir / "none", 100, false}, {dir / "folder", 100, false},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        auto bytes = files::readBytesCapped(c.path, c.cap);
+        auto text = files::readTextCapped(c.path, c.cap);
+        EXPECT_EQ(bytes.has_value(), c.read) << c.path << " cap " << c.cap;
+        EXPECT_EQ(text.has_value(), c.read) << c.path << " cap " << c.cap;
+        if (c.read) {
+            EXPECT_EQ(*text, "0123456789");
+        } else {
+            EXPECT_EQ(log.count(LogLevel::Error, "path=" + c.path), 2);
+        }
+    }
+    // A device that never ends is refused before anything is read.
+    LogCapture log;
+    EXPECT_FALSE(files::readBytesCapped("/dev/zero", 1 << 20).has_value());
+    LogCapture sizes;
+    EXPECT_FALSE(files::size(dir / "none").has_value());
+    EXPECT_FALSE(files::size(dir / "folder").has_value());
+    EXPECT_EQ(sizes.entries.size(), 2u);
+}

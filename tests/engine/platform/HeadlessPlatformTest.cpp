@@ -84,3 +84,21 @@ TEST(HeadlessPlatform, AQuitReachesScriptsOnceAndEndsTheLoop)
     Game next;
     EXPECT_FALSE(next.platform.shouldQuit()) << "a new platform starts without the old quit";
 }
+
+TEST(HeadlessPlatform, AnOrientationAskedForIsRecordedAndTheScreenKeepsItsSize)
+{
+    Game game;
+    EXPECT_EQ(Screen::requestedOrientation(), ScreenOrientation::AutoRotation);
+    EXPECT_EQ(Screen::orientation(), ScreenOrientation::Landscape) << "by shape under automatic rotation";
+    for (ScreenOrientation o : {ScreenOrientation::Portrait, ScreenOrientation::PortraitUpsideDown,
+                                ScreenOrientation::LandscapeRight, ScreenOrientation::LandscapeLeft}) {
+        Screen::setOrientation(o);
+        game.frame();
+        EXPECT_EQ(Screen::requestedOrientation(), o) << screenOrientationName(o);
+        EXPECT_EQ(Screen::orientation(), o) << screenOrientationName(o);
+        EXPECT_EQ(Screen::width(), 1280);
+        EXPECT_EQ(Screen::height(), 720);
+    }
+    Screen::setOrientation(ScreenOrientation::AutoRotation);
+    EXPECT_EQ(Screen::orientation(), ScreenOrientation::Landscape);
+}

@@ -9,7 +9,7 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Shapes.h"
 #include "engine/render/Texture2D.h"
-#include "engine/render/internal/Gpu.h"
+#include "engine/render/gl/Gpu.h"
 
 #include <unistd.h>
 

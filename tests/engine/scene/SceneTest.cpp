@@ -316,6 +316,115 @@ TEST_F(Scenes, ACopyOfAnInactiveTemplateRunsNoCreationUntilActivated)
     EXPECT_EQ(Resources::loadTemplate("crate"), crate);
 }
 
+TEST_F(Scenes, AFilePlacesTemplatesNamedAsWrittenWithItsPlacementAndOverrides)
+{
+    // The bulb's target points inside the template; the placement's override points across the file.
+    write("resources/post.json", R"({"object": {"name": "post", "position": [0, 5, 0], "children": [
+        {"name": "bulb", "components": [{"type": "Lamp", "fields": {"period": 1, "target": {"ref": "post/bulb"}}}]}]}})");
+    Scene* scene = SceneManager::buildScene(R"({"objects": [
+        {"template": "post", "name": "left", "position": [1, 0, 0], "rotation": [0, 90, 0],
+         "overrides": [{"path": "bulb", "component": "Lamp",
+                        "fields": {"period": 3, "partner": {"ref": "street/right/bulb", "component": "Lamp"}}}]},
+        {"name": "street", "children": [{"template": "post", "name": "right", "active": false}]},
+        {"name": "watcher", "components": [{"type": "Lamp", "fields": {"target": {"ref": "left/bulb"}}}]}
+    ]})",
+                                            "street.json");
+    ASSERT_NE(scene, nullptr);
+    ASSERT_EQ(scene->rootCount(), 3u);
+    Object* left = scene->rootObjects()[0];
+    Object* right = scene->rootObjects()[1]->find("right");
+    ASSERT_NE(right, nullptr);
+    EXPECT_EQ(left->name(), "left");
+    EXPECT_EQ(right->name(), "right");
+    EXPECT_FLOAT_EQ(left->transform().position().x, 1.0f);
+    EXPECT_FLOAT_EQ(left->transform().position().y, 0.0f)
+        << "the placement's position replaces the template's";
+    EXPECT_NEAR(left->transform().localEulerAngles().y, 90.0f, 1e-3f);
+    EXPECT_FLOAT_EQ(right->transform().localPosition().y, 5.0f) << "no position given: the template's";
+    EXPECT_FALSE(right->activeSelf());
+
+    auto* leftLamp = left->find("bulb")->getComponent<Lamp>();
+    auto* rightLamp = right->find("bulb")->getComponent<Lamp>();
+    EXPECT_FLOAT_EQ(leftLamp->period, 3.0f);
+    EXPECT_FLOAT_EQ(rightLamp->period, 1.0f);
+    EXPECT_EQ(leftLamp->target.get(), left->find("bulb")) << "a reference inside follows the copy";
+    EXPECT_EQ(rightLamp->target.get(), right->find("bulb"));
+    EXPECT_EQ(leftLamp->partner.get(), rightLamp);
+    EXPECT_EQ(scene->rootObjects()[2]->getComponent<Lamp>()->target.get(), left->find("bulb"));
+    EXPECT_TRUE(leftLamp->awoken);
+    EXPECT_FALSE(rightLamp->awoken);
+    EXPECT_FALSE(Resources::loadTemplate("post")->find("bulb")->getComponent<Lamp>()->awoken);
+    EXPECT_TRUE(logs.empty()) << logs.front().text;
+}
+
+TEST_F(Scenes, TemplatesNestAndACycleIsRefusedWithALogEntry)
+{
+    write("resources/house.json", R"({"object": {"name": "house", "children": [
+        {"template": "room", "name": "kitchen", "overrides": [{"path": "lamp", "component": "Lamp",
+                                                                "fields": {"label": "kitchen"}}]}]}})");
+    write("resources/room.json",
+          R"({"object": {"name": "room", "children": [{"name": "lamp", "components": ["Lamp"]}]}})");
+    write("resources/egg.json", R"({"object": {"name": "egg", "children": [{"template": "hen"}]}})");
+    write("resources/hen.json", R"({"object": {"name": "hen", "children": [{"template": "egg"}]}})");
+    Scene* scene =
+        SceneManager::buildScene(R"({"objects": [{"template": "house"}, {"template": "egg"}]})", "farm.json");
+    ASSERT_NE(scene, nullptr);
+    ASSERT_EQ(scene->rootCount(), 2u);
+    Object* lamp = scene->rootObjects()[0]->find("kitchen/lamp");
+    ASSERT_NE(lamp, nullptr);
+    EXPECT_EQ(lamp->getComponent<Lamp>()->label, "kitchen");
+    EXPECT_EQ(scene->rootObjects()[0]->name(), "house");
+    EXPECT_TRUE(logged("template places itself  template=egg  chain=egg > hen > egg"));
+    Object* egg = scene->rootObjects()[1];
+    ASSERT_NE(egg->find("hen"), nullptr);
+    EXPECT_EQ(egg->find("hen")->childCount(), 0u) << "the cycle is cut where it closes";
+}
+
+TEST_F(Scenes, BrokenPlacementsAreLoggedAndTheRestLoads)
+{
+    write("resources/post.json", R"({"object": {"name": "post", "components": ["Lamp"]}})");
+    struct Case {
+        const char* entry;
+        const char* log;
+    };
+    const Case cases[] = {
+        {R"({"template": 5})", "template is no name  value=5"},
+        {R"({"template": "nothing"})", "template not placed  template=nothing"},
+        {R"({"template": "post", "overrides": [{"path": "nope", "component": "Lamp", "fields": {}}]})",
+         "override path not found  path=nope"},
+        {R"({"template": "post", "overrides": [{"component": "Keeper", "fields": {}}]})",
+         "override component not found  component=\"Keeper\""},
+        {R"({"template": "post", "overrides": [{"component": "Lamp", "fields": {"nope": 1}}]})",
+         "unknown field  field=nope"},
+        {R"({"template": "post", "children": []})", "not part of a template's placement  key=children"},
+        {R"({"template": "post", "active": "yes"})", "active is no true or false"},
+    };
+    for (const Case& c : cases) {
+        logs.clear();
+        Scene* scene = SceneManager::buildScene(
+            std::string(R"({"objects": [)") + c.entry + R"(, {"name": "after"}]})", "odd.json");
+        ASSERT_NE(scene, nullptr) << c.entry;
+        EXPECT_EQ(scene->rootObjects().back()->name(), "after") << c.entry;
+        EXPECT_TRUE(logged(c.log)) << c.entry;
+    }
+}
+
+TEST_F(Scenes, ACopyHasItsOriginalsPoseBitForBit)
+{
+    // A rotation that normalising once more would change in its last bits.
+    write("resources/cart.json", R"({"object": {"name": "cart", "rotation": [0, 0, 80], "children": [
+        {"name": "wheel", "rotation": [0, 40, 0], "position": [0.1, 0.2, 0.3]}]}})");
+    Object* cart = Resources::loadTemplate("cart");
+    ASSERT_NE(cart, nullptr);
+    Object* copy = instantiate(*cart, Object::create("holder"));
+    for (const char* path : {"", "wheel"}) {
+        const Transform& a = (*path ? cart->find(path) : cart)->transform();
+        const Transform& b = (*path ? copy->find(path) : copy)->transform();
+        EXPECT_TRUE(a.localRotation() == b.localRotation()) << path;
+        EXPECT_TRUE(a.localPosition() == b.localPosition()) << path;
+    }
+}
+
 TEST_F(Scenes, TheFirstSceneIsActiveWhileItsObjectsAreCreated)
 {
     SceneManager::setScenes({write("boot.json", R"({"objects": [{"name": "a", "components": ["Maker"]}]})")});

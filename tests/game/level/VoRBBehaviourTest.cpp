@@ -92,6 +92,11 @@ TEST_F(VoRBBehaviourTest, OnlyAHardHitSparks)
 TEST_F(VoRBBehaviourTest, AHeavyCrateFallingOnTheClimberKnocksItOver)
 {
     ASSERT_TRUE(runUntil([&] { return app->mainActor->curStateName() == "idle"; }, 8.0)) << "the climber has landed";
+    // The crate from 4 m above the standing climber's head.
+    VoRBBehaviour* crate = prop("crate");
+    crate->transform().setPosition(app->mainActor->transform().position() + Vector3(0, 6, 0));
+    crate->rb->setVelocity(Vector3(0.0f));
+    crate->rb->setAngularVelocity(Vector3(0.0f));
     ASSERT_TRUE(runUntil([&] { return app->mainActor->curStateName() == "fall"; }, 6.0)) << "the crate struck it";
     EXPECT_TRUE(gameErrors().empty());
 }

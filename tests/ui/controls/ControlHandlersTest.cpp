@@ -15,7 +15,7 @@ using engine::Vector2;
 namespace {
 
 // The panel's script: notes every message with the name of the control or element it came with.
-class Screen : public engine::Script {
+class HandlerScreen : public engine::Script {
 public:
     std::vector<std::string> heard;
     int lastState = -1;
@@ -37,22 +37,22 @@ public:
     void on_hold() { heard.push_back("on_hold"); }
     void released(int button, ClickHandler* c) { heard.push_back("released " + std::to_string(button)); }
 
-    static void reflect(engine::Type<Screen>& type)
+    static void reflect(engine::Type<HandlerScreen>& type)
     {
-        type.method("on_back", &Screen::on_back)
-            .method("on_back_updateUI", &Screen::on_back_updateUI)
-            .method("on_score_updateUI", &Screen::on_score_updateUI)
-            .method("on_ipEnd", &Screen::on_ipEnd)
-            .method("on_ipChange", &Screen::on_ipChange)
-            .method("on_ip_updateUI", &Screen::on_ip_updateUI)
-            .method("on_sound", &Screen::on_sound)
-            .method("on_mode", &Screen::on_mode)
-            .method("on_LongPressed_hold", &Screen::on_LongPressed_hold)
-            .method("on_hold", &Screen::on_hold)
-            .method("released", &Screen::released);
+        type.method("on_back", &HandlerScreen::on_back)
+            .method("on_back_updateUI", &HandlerScreen::on_back_updateUI)
+            .method("on_score_updateUI", &HandlerScreen::on_score_updateUI)
+            .method("on_ipEnd", &HandlerScreen::on_ipEnd)
+            .method("on_ipChange", &HandlerScreen::on_ipChange)
+            .method("on_ip_updateUI", &HandlerScreen::on_ip_updateUI)
+            .method("on_sound", &HandlerScreen::on_sound)
+            .method("on_mode", &HandlerScreen::on_mode)
+            .method("on_LongPressed_hold", &HandlerScreen::on_LongPressed_hold)
+            .method("on_hold", &HandlerScreen::on_hold)
+            .method("released", &HandlerScreen::released);
     }
 };
-REGISTER_TYPE(Screen);
+REGISTER_TYPE(HandlerScreen);
 
 } // namespace
 
@@ -62,7 +62,7 @@ protected:
     {
         makeRoot([this](engine::Object& r) {
             p = panel(&r, "screen", 2);
-            screen = p->object().addComponent<Screen>();
+            screen = p->object().addComponent<HandlerScreen>();
             view = p->object().find("view");
         });
     }
@@ -80,7 +80,7 @@ protected:
     }
 
     UIPanel* p = nullptr;
-    Screen* screen = nullptr;
+    HandlerScreen* screen = nullptr;
     engine::Object* view = nullptr;
 };
 

@@ -79,6 +79,12 @@ protected:
         fixed->setHandler(&leftHandler);
         floating->setHandler(&moveHandler);
     }
+    // The recorders go before the world, whose end switches the sticks off.
+    void TearDown() override
+    {
+        fixed->setHandler(nullptr);
+        floating->setHandler(nullptr);
+    }
 
     RecordingHandler leftHandler;
     RecordingHandler moveHandler;
@@ -317,6 +323,7 @@ TEST_F(Joysticks, AFloatingStickWithoutAPadChildSaysSoAndIgnoresPresses)
     EXPECT_TRUE(h.calls.empty());
     up(5, Vector2(640.0f, 560.0f));
     step();
+    stick->setHandler(nullptr);
 }
 
 TEST_F(Joysticks, TheAxisPadFollowsTheFingerOnItsPlaneFromTheNextFrame)
@@ -344,4 +351,5 @@ TEST_F(Joysticks, TheAxisPadFollowsTheFingerOnItsPlaneFromTheNextFrame)
     EXPECT_EQ(h.calls.back(), "end 600 540");
     EXPECT_NEAR(pad->transform().position().x, 640.0f, 1e-3f);
     EXPECT_EQ(pad->find("image")->transform().localPosition(), Vector3(0.0f));
+    axis->setHandler(nullptr);
 }

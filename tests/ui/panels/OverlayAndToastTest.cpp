@@ -12,7 +12,7 @@ using engine::Vector2;
 
 namespace {
 
-class Job : public engine::Script {
+class OverlayJob : public engine::Script {
 public:
     engine::Routine hold(int frames)
     {
@@ -22,7 +22,7 @@ public:
         }
     }
 };
-REGISTER_TYPE(Job);
+REGISTER_TYPE(OverlayJob);
 
 } // namespace
 
@@ -110,7 +110,7 @@ TEST_F(Overlays, ProgressIsWholePercentWhateverTheLocale)
 
 TEST_F(Overlays, ATokenInAStoppedRoutineIsDisposedWithIt)
 {
-    auto* job = engine::Object::create("job")->addComponent<Job>();
+    auto* job = engine::Object::create("job")->addComponent<OverlayJob>();
     job->startRoutine(job->hold(1000));
     EXPECT_EQ(loading->count(), 1);
     job->stopAllRoutines();

@@ -37,8 +37,8 @@ public:
 REGISTER_TYPE(PanelLog);
 
 // Runs a routine on its own object, as a screen's script does.
-class Runner : public engine::Script {};
-REGISTER_TYPE(Runner);
+class PanelRunner : public engine::Script {};
+REGISTER_TYPE(PanelRunner);
 
 } // namespace
 
@@ -52,7 +52,7 @@ protected:
             aLog = a->object().addComponent<PanelLog>();
             b->object().addComponent<BPanel>();
         });
-        runner = engine::Object::create("runner")->addComponent<Runner>();
+        runner = engine::Object::create("runner")->addComponent<PanelRunner>();
     }
 
     void run(engine::Routine r) { runner->startRoutine(std::move(r)); }
@@ -61,7 +61,7 @@ protected:
     UIPanel* a = nullptr;
     UIPanel* b = nullptr;
     PanelLog* aLog = nullptr;
-    Runner* runner = nullptr;
+    PanelRunner* runner = nullptr;
 };
 
 TEST_F(Panels, FadeInAndOutFrameByFrame)

@@ -22,6 +22,15 @@ btVector3 velocityOf(const Entry& e)
     return e.kind == Entry::Kind::Body || e.actsKinematic ? e.velocityBefore : btVector3(0, 0, 0);
 }
 
+// Nothing moves it in this step: a body asleep, or static geometry that stands still.
+bool isDormant(const Entry& e)
+{
+    if (e.kind == Entry::Kind::Body) {
+        return !e.object->isActive();
+    }
+    return e.kind == Entry::Kind::Static && !e.actsKinematic;
+}
+
 bool touching(PairTable& table, uint64_t a, uint64_t b)
 {
     const PairState* p = table.find(a, b);
@@ -39,9 +48,10 @@ void collectScripts(Object& o, std::vector<Ref<Script>>& out)
 
 } // namespace
 
-void Simulation::gatherContacts(int substep)
+void Simulation::gatherContacts(int substep, int substeps)
 {
     int count = dispatcher_->getNumManifolds();
+    bool last = substep + 1 == substeps;
     for (int m = 0; m < count; ++m) {
         btPersistentManifold* manifold = dispatcher_->getManifoldByIndexInternal(m);
         int points = manifold->getNumContacts();
@@ -53,6 +63,14 @@ void Simulation::gatherContacts(int substep)
         if (!e0 || !e1) {
             continue;
         }
+        // Between bodies that sleep (or a sleeping body and still geometry) Bullet changes nothing
+        // in the step: the manifold is read once, at the last substep, with the impulses it keeps
+        // counted for every substep as before.
+        bool dormant = isDormant(*e0) && isDormant(*e1);
+        if (dormant && !last) {
+            continue;
+        }
+        float substepsHere = dormant ? static_cast<float>(substeps) : 1.0f;
         bool trigger = e0->kind == Entry::Kind::Trigger || e1->kind == Entry::Kind::Trigger;
         float reach = trigger ? 0.0f : kTouchDistance;
         // A compound's points may belong to different colliders: take each pair's points together.
@@ -100,6 +118,7 @@ void Simulation::gatherContacts(int substep)
                     btVector3 impulse = pt.m_normalWorldOnB * pt.m_appliedImpulse +
                                         pt.m_lateralFrictionDir1 * pt.m_appliedImpulseLateral1 +
                                         pt.m_lateralFrictionDir2 * pt.m_appliedImpulseLateral2;
+                    impulse *= substepsHere;
                     pair.impulse += swapped ? -impulse : impulse;
                 }
                 if (pt.getDistance() > reach) {

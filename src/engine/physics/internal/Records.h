@@ -4,8 +4,10 @@
 
 #include "engine/core/Instance.h"
 #include "engine/core/Math.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/PhysicMaterial.h"
+#include "engine/physics/RigidBody.h"
 
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
 #include <btBulletDynamicsCommon.h>
@@ -69,8 +71,8 @@ struct ColliderRecord {
     int child = 0;              ///< index in the entry's compound shape
     btTransform inEntry;        ///< the collider's frame in its entry's Bullet frame
     btTransform inOwner;        ///< the collider's frame in the owner object's (unscaled) frame
-    bool trigger = false;       ///< isTrigger as last synced
-    PhysicMaterial material;    ///< as last checked
+    bool trigger = false;       ///< isTrigger as the structure was last worked out with
+    ColliderSettings settings;  ///< as last checked
     int layer = 0;              ///< object layer as last synced
     uint32_t seenVersion = ~0u; ///< the collider object's transform version as last synced
 };
@@ -79,6 +81,7 @@ struct BodyRecord {
     RigidBody* body = nullptr;
     uint64_t serial = 0;
     Entry* entry = nullptr;
+    RigidBodySettings applied; ///< as last given to Bullet
     /// Continuous forces and torques for the next fixed step, world space.
     Vector3 force{0.0f};
     Vector3 torque{0.0f};
@@ -150,6 +153,7 @@ struct Entry {
     btVector3 velocityBefore{0, 0, 0};
     bool needsRebuild = false;
     bool warnedMesh = false;
+    bool written = false; ///< its pose went to its transform in this step's write-back
 };
 
 } // namespace engine::physics

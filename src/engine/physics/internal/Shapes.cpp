@@ -78,9 +78,9 @@ void Simulation::refuseBadValues(ColliderRecord& r)
     if (!saneMaterial(c.material)) {
         Log::error("collider material refused: friction must be finite and at least 0, bounciness within 0..1",
                    &c);
-        c.material = saneMaterial(r.material) ? r.material : PhysicMaterial{};
+        c.material = saneMaterial(r.settings.material) ? r.settings.material : PhysicMaterial{};
     }
-    r.material = c.material;
+    r.settings = c;
     ShapeKey k = currentKey(r, false);
     if (sane(k.center) && sane(k.size)) {
         return;

@@ -69,9 +69,11 @@ bool framesDiffer(const btTransform& a, const btTransform& b)
     return btFabs(qa.dot(qb)) < 1.0f - kFrameTolerance;
 }
 
-// Solving the contacts in the same order every iteration leans a stack the same way every step;
-// taking them in a shuffled order (Bullet's own seeded sequence, so two runs stay alike) spreads the
-// error. Joints keep their order: shuffled, a ragdoll hanging by one hand stretches more.
+// Solving the contacts between moving bodies in the same order every iteration leans a stack the
+// same way every step; taking them in a shuffled order (Bullet's own seeded sequence, so two runs
+// stay alike) spreads the error. Contacts with still geometry keep their order, and so do joints:
+// shuffled, a box resting on a triangle-mesh floor jitters and never sleeps, and a ragdoll hanging
+// by one hand stretches more.
 class ContactShufflingSolver : public btSequentialImpulseConstraintSolver {
 protected:
     btScalar solveSingleIteration(int iteration, btCollisionObject** bodies, int numBodies,
@@ -79,23 +81,40 @@ protected:
                                   int numConstraints, const btContactSolverInfo& info, btIDebugDraw* debugDraw) override
     {
         if (iteration < info.m_numIterations) {
-            shuffle(m_orderTmpConstraintPool, m_tmpSolverContactConstraintPool.size());
-            shuffle(m_orderFrictionConstraintPool, m_tmpSolverContactFrictionConstraintPool.size());
+            shuffle(m_orderTmpConstraintPool, m_tmpSolverContactConstraintPool);
+            shuffle(m_orderFrictionConstraintPool, m_tmpSolverContactFrictionConstraintPool);
         }
         return btSequentialImpulseConstraintSolver::solveSingleIteration(
             iteration, bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, debugDraw);
     }
 
 private:
-    void shuffle(btAlignedObjectArray<int>& order, int count)
+    bool moving(int solverBody) const
     {
-        for (int j = 0; j < count && j < order.size(); ++j) {
+        const btSolverBody& b = m_tmpSolverBodyPool[solverBody];
+        return b.m_originalBody && !b.m_invMass.fuzzyZero();
+    }
+
+    // Shuffles the places of the constraints between two moving bodies among themselves.
+    void shuffle(btAlignedObjectArray<int>& order, const btConstraintArray& pool)
+    {
+        slots_.resizeNoInitialize(0); // keeps its capacity (clear() would free it)
+        int n = std::min(order.size(), pool.size());
+        for (int j = 0; j < n; ++j) {
+            const btSolverConstraint& c = pool[order[j]];
+            if (moving(c.m_solverBodyIdA) && moving(c.m_solverBodyIdB)) {
+                slots_.push_back(j);
+            }
+        }
+        for (int j = 0; j < slots_.size(); ++j) {
             int k = btRandInt2(j + 1);
-            int t = order[j];
-            order[j] = order[k];
-            order[k] = t;
+            int t = order[slots_[j]];
+            order[slots_[j]] = order[slots_[k]];
+            order[slots_[k]] = t;
         }
     }
+
+    btAlignedObjectArray<int> slots_;
 };
 
 } // namespace
@@ -391,6 +410,9 @@ void Simulation::buildEntry(Entry& e)
     detachConstraints(e);
     bool isBody = e.kind == Entry::Kind::Body;
     RigidBody* rb = isBody ? e.body->body : nullptr;
+    if (rb) {
+        e.body->applied = rb->settings_;
+    }
     bool kinematic = rb && rb->isKinematic();
     e.owner = isBody ? &rb->object() : &e.colliders.front()->collider->object();
 
@@ -573,21 +595,21 @@ void Simulation::applyBodySettings(Entry& e)
     }
 }
 
-void Simulation::bodySettingsChanged(RigidBody& b)
+// The body's settings against what was last applied: a new mass or kinematic flag builds the body
+// again; anything else is set on it.
+void Simulation::settingsChanged(RigidBody& b)
 {
     BodyRecord* r = b.record_;
-    if (!r || !r->entry) {
+    if (!r || !r->entry || b.settings_ == r->applied) {
         return;
     }
-    Entry& e = *r->entry;
-    bool kinematicNow = (e.object->getCollisionFlags() & btCollisionObject::CF_KINEMATIC_OBJECT) != 0;
-    if (kinematicNow != b.isKinematic()) {
-        e.needsRebuild = true;
+    bool rebuild = b.settings_.mass != r->applied.mass || b.settings_.isKinematic != r->applied.isKinematic;
+    r->applied = b.settings_;
+    if (rebuild) {
+        r->entry->needsRebuild = true;
         structureDirty_ = true;
-        return;
-    }
-    if (!b.isKinematic()) {
-        applyBodySettings(e);
+    } else if (!b.isKinematic()) {
+        applyBodySettings(*r->entry);
     }
 }
 
@@ -646,6 +668,9 @@ void Simulation::syncPoses(bool forStep)
     }
     for (auto& r : colliders_) {
         Collider& c = *r->collider;
+        if (!(static_cast<const ColliderSettings&>(c) == r->settings)) {
+            refuseBadValues(*r);
+        }
         if (c.isTrigger != r->trigger) {
             structureDirty_ = true;
             continue;
@@ -658,7 +683,7 @@ void Simulation::syncPoses(bool forStep)
             r->layer = c.object().layer();
             e->filterDirty = true;
         }
-        if (!(c.material == r->material) || !sameParameters(*r)) {
+        if (!sameParameters(*r)) {
             refuseBadValues(*r);
         }
         uint32_t version = c.transform().version();
@@ -774,6 +799,7 @@ void Simulation::writeBack()
                 e.rotation = b.hasMoveRotation ? b.moveRotation : t.rotation();
                 t.setPositionAndRotation(e.position, e.rotation);
                 e.seenVersion = t.version();
+                e.written = true;
             }
             b.hasMovePosition = b.hasMoveRotation = false;
             continue;
@@ -786,6 +812,7 @@ void Simulation::writeBack()
         e.rotation = glm::normalize(fromBt(pose.getRotation()));
         t.setPositionAndRotation(e.position, e.rotation);
         e.seenVersion = t.version();
+        e.written = true;
     }
     for (int pass = 0; pass < 4; ++pass) {
         bool again = false;
@@ -798,6 +825,7 @@ void Simulation::writeBack()
             if (t.version() != e.seenVersion) {
                 t.setPositionAndRotation(e.position, e.rotation);
                 e.seenVersion = t.version();
+                e.written = true;
                 again = true;
             }
         }
@@ -805,8 +833,11 @@ void Simulation::writeBack()
             break;
         }
     }
+    // The colliders of what was written moved with it, not by a script. (A sleeping body that
+    // nothing moved costs nothing here.)
     for (auto& ep : entries_) {
-        if (ep->kind == Entry::Kind::Body) {
+        if (ep->written) {
+            ep->written = false;
             for (ColliderRecord* r : ep->colliders) {
                 r->seenVersion = r->collider->transform().version();
             }
@@ -941,7 +972,7 @@ void Simulation::step()
         }
         preSubstep(i, n, h);
         world_->stepSimulation(h, 1, h);
-        gatherContacts(i);
+        gatherContacts(i, n);
         gatherJointFeedback(h);
     }
     for (auto& ep : entries_) {

@@ -3,6 +3,7 @@
 #include "engine/core/Ref.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/DebugLine.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/internal/PairTable.h"
 #include "engine/physics/internal/Records.h"
@@ -58,8 +59,8 @@ public:
     void addContinuous(RigidBody& b, const Vector3& force, const Vector3& torque);
     void setMoveTarget(RigidBody& b, const Vector3* position, const Quaternion* rotation);
     bool inSubstepHook() const { return inSubstepHook_; }
-    /// Gravity, constraints or the kinematic flag changed.
-    void bodySettingsChanged(RigidBody& b);
+    /// One of the body's settings may have changed.
+    void settingsChanged(RigidBody& b);
     /// Mass or centre of mass changed.
     void massChanged(RigidBody& b);
     /// The body nearest up the hierarchy that is in the world.
@@ -138,7 +139,7 @@ private:
     void deliverBreaks();
 
     // Contacts (Contacts.cpp)
-    void gatherContacts(int substep);
+    void gatherContacts(int substep, int substeps);
     void dispatchContacts();
     void deliver(const PendingEvent& event);
     void deliverSide(const PendingEvent& event, bool sideA);
@@ -187,6 +188,11 @@ private:
     };
     std::vector<std::unique_ptr<Scratch>> scratch_;
     std::size_t depth_ = 0;
+};
+
+/// How the physics components reach their world's simulation, which is no part of the public face.
+struct WorldAccess {
+    static Simulation& of(PhysicsWorld& w) { return *w.simulation_; }
 };
 
 } // namespace engine::physics

@@ -7,7 +7,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Shader.h"
-#include "engine/render/internal/Device.h"
+#include "engine/render/gl/Device.h"
 
 #include <cstring>
 

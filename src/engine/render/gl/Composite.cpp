@@ -3,7 +3,7 @@
 
 #include "engine/render/Camera.h"
 #include "engine/render/PostProcessProfile.h"
-#include "engine/render/internal/Device.h"
+#include "engine/render/gl/Device.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "engine/render/internal/Gpu.h"
+#include "engine/render/gl/Gpu.h"
 
 #include "engine/core/Log.h"
 #include "engine/platform/GraphicsApi.h"

@@ -1,4 +1,4 @@
-#include "engine/render/internal/PostShaders.h"
+#include "engine/render/gl/PostShaders.h"
 
 namespace engine::postshaders {
 namespace {

@@ -4,7 +4,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Texture.h"
 #include "engine/render/UIPass.h"
-#include "engine/render/internal/Device.h"
+#include "engine/render/gl/Device.h"
 
 #include <algorithm>
 #include <cmath>

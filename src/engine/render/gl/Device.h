@@ -1,11 +1,13 @@
 #pragma once
 
-// The GL side of the renderer: targets, programs, the shadow map and the passes of one frame.
+// The GL side of the renderer: targets, programs, the shadow map and the passes of one frame, walking
+// the frame plan (FramePlan.h) that says what each pass draws.
 
 #include "engine/core/Geometry.h"
 #include "engine/core/Math.h"
+#include "engine/render/FramePlan.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/internal/Gpu.h"
+#include "engine/render/gl/Gpu.h"
 
 #include <array>
 #include <string>
@@ -20,14 +22,10 @@ class PostProcessProfile;
 class RenderTexture;
 class Shader;
 
-namespace device {
-/// Whether any part of the box may be inside the planes (which face inwards).
-bool boxInFrustum(const std::array<Plane, 6>& planes, const Bounds& box);
-} // namespace device
-
 struct Renderer::Device {
     struct Scene {
-        std::vector<Camera*> cameras;
+        std::vector<Camera*> cameras; ///< Active, by depth.
+        Camera* main = nullptr;        ///< The first of them tagged "MainCamera".
         const std::vector<MeshRenderer*>* renderers = nullptr;
         const std::vector<Light*>* lights = nullptr;
         RenderSettings* settings = nullptr;
@@ -38,6 +36,10 @@ struct Renderer::Device {
         GLuint id = 0;
         std::unordered_map<std::string, GLint> uniforms;
         GLint location(const std::string& name);
+        // Looked up once: what every draw sets.
+        GLint lightMask = -2;
+        GLint receiveShadows = -2;
+        std::unordered_map<const void*, GLint> scaleOffsets; ///< Of a texture property ("_MainTex_ST").
     };
 
     /// A framebuffer with its colour and depth, as textures (sampled by later passes) or, when
@@ -69,22 +71,13 @@ struct Renderer::Device {
     GLuint targetOf(RenderTexture* texture, bool window, int& width, int& height);
 
     // --- passes ---
-    struct Item {
-        MeshRenderer* renderer;
-        Mesh* mesh;
-        int subMesh;
-        Material* material;
-        const Shader* shader;
-        int queue;
-        int lightMask;
-        float distance;
-    };
+    using Item = plan::DrawItem;
 
     Program* programFor(const Shader& shader);
     void drawCamera(const Scene& scene, Camera& camera, GLuint fbo, const Rect& viewport, bool toScreen);
     bool renderShadowMap(const Scene& scene, Camera& camera, Light& sun, Matrix4x4& shadowMatrix,
                          float& texel);
-    void drawItems(std::vector<Item>& items, bool opaque);
+    void drawItems(const std::vector<Item>& items, bool opaque);
     void bindMaterial(Program& program, Material& material);
     void submit(const std::vector<const Item*>& group);
     void drawLines(const Matrix4x4& viewProj);
@@ -132,6 +125,10 @@ struct Renderer::Device {
     Material* copyMaterial = nullptr;
     Mesh* screenQuad = nullptr;
     std::vector<float> instanceData;
+    // The plan's storage, kept from frame to frame.
+    plan::CameraPlan cameraPlan;
+    std::vector<Item> shadowCasters;
+    std::vector<const Item*> batchItems;
     RenderStats* stats = nullptr;
     int maxSamples = 0;
     // What the current camera sees.

@@ -1,4 +1,4 @@
-#include "engine/render/internal/Device.h"
+#include "engine/render/gl/Device.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/MathMatrix.h"
@@ -17,7 +17,7 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
-#include "engine/render/internal/PostShaders.h"
+#include "engine/render/gl/PostShaders.h"
 
 #include <algorithm>
 #include <chrono>
@@ -71,39 +71,7 @@ Vector4 rgb(const Color& c, float k = 1.0f)
     return Vector4(c.r * k, c.g * k, c.b * k, c.a);
 }
 
-Light* pickSun(const RenderSettings& settings, const std::vector<Light*>& lights)
-{
-    if (Light* s = settings.sun.get(); s && s->isActiveAndEnabled() && s->type == LightType::Directional) {
-        return s;
-    }
-    Light* best = nullptr;
-    for (Light* l : lights) {
-        if (l->isActiveAndEnabled() && l->type == LightType::Directional &&
-            (!best || l->intensity > best->intensity)) {
-            best = l;
-        }
-    }
-    return best;
-}
-
 } // namespace
-
-namespace device {
-
-bool boxInFrustum(const std::array<Plane, 6>& planes, const Bounds& box)
-{
-    for (const Plane& p : planes) {
-        const Vector3& n = p.normal();
-        float r =
-            box.extents.x * std::abs(n.x) + box.extents.y * std::abs(n.y) + box.extents.z * std::abs(n.z);
-        if (p.signedDistance(box.center) < -r) {
-            return false;
-        }
-    }
-    return true;
-}
-
-} // namespace device
 
 std::size_t Renderer::Device::frameBlockSize()
 {
@@ -340,7 +308,11 @@ void Renderer::Device::bindMaterial(Program& program, Material& material)
             glUniform1i(l, unit);
             Vector2 s = material.getTextureScale(p.name);
             Vector2 o = material.getTextureOffset(p.name);
-            glUniform4f(program.location(p.name + "_ST"), s.x, s.y, o.x, o.y);
+            auto st = program.scaleOffsets.find(&p);
+            if (st == program.scaleOffsets.end()) {
+                st = program.scaleOffsets.emplace(&p, program.location(p.name + "_ST")).first;
+            }
+            glUniform4f(st->second, s.x, s.y, o.x, o.y);
             ++unit;
             break;
         }
@@ -384,50 +356,19 @@ void Renderer::Device::submit(const std::vector<const Item*>& group)
     stats->triangles += count / 3 * static_cast<int>(group.size());
 }
 
-void Renderer::Device::drawItems(std::vector<Item>& items, bool opaque)
+void Renderer::Device::drawItems(const std::vector<Item>& items, bool opaque)
 {
     if (items.empty()) {
         return;
     }
-    std::optional<ScopeTimer> timer(std::in_place, stats->buildMilliseconds);
-    if (opaque) {
-        std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-            if (a.queue != b.queue)
-                return a.queue < b.queue;
-            if (a.shader != b.shader)
-                return a.shader < b.shader;
-            if (a.material != b.material)
-                return a.material->id().index < b.material->id().index;
-            if (a.mesh != b.mesh)
-                return a.mesh->id().index < b.mesh->id().index;
-            if (a.subMesh != b.subMesh)
-                return a.subMesh < b.subMesh;
-            if (a.lightMask != b.lightMask)
-                return a.lightMask < b.lightMask;
-            return a.renderer->receiveShadows < b.renderer->receiveShadows;
-        });
-    } else {
-        std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-            if (a.queue != b.queue)
-                return a.queue < b.queue;
-            return a.distance > b.distance;
-        });
-    }
-    timer.reset();
-    std::vector<const Item*> group;
-    auto sameBatch = [opaque](const Item& a, const Item& b) {
-        return opaque && a.material == b.material && a.mesh == b.mesh && a.subMesh == b.subMesh &&
-               a.lightMask == b.lightMask && a.renderer->receiveShadows == b.renderer->receiveShadows;
-    };
+    std::vector<const Item*>& group = batchItems;
     for (std::size_t i = 0; i < items.size();) {
         const Item& first = items[i];
+        std::size_t end = plan::batchEnd(items, i, opaque ? plan::Batching::Opaque : plan::Batching::Transparent);
         group.clear();
-        std::size_t j = i;
-        while (j < items.size() && (j == i || sameBatch(first, items[j]))) {
-            group.push_back(&items[j]);
-            ++j;
+        for (; i < end; ++i) {
+            group.push_back(&items[i]);
         }
-        i = j;
         Program* program = programFor(*first.shader);
         if (!program) {
             continue;
@@ -450,8 +391,12 @@ void Renderer::Device::drawItems(std::vector<Item>& items, bool opaque)
             glDisable(GL_CULL_FACE);
         }
         bindMaterial(*program, *first.material);
-        glUniform1i(program->location("u_LightMask"), first.lightMask);
-        glUniform1i(program->location("u_ReceiveShadows"), first.renderer->receiveShadows ? 1 : 0);
+        if (program->lightMask == -2) {
+            program->lightMask = program->location("u_LightMask");
+            program->receiveShadows = program->location("u_ReceiveShadows");
+        }
+        glUniform1i(program->lightMask, first.lightMask);
+        glUniform1i(program->receiveShadows, first.renderer->receiveShadows ? 1 : 0);
         submit(group);
     }
     glDisable(GL_BLEND);
@@ -544,33 +489,9 @@ bool Renderer::Device::renderShadowMap(const Scene& frame, Camera& camera, Light
                   plane(r3 - r1), plane(r3 + r2), plane(r3 - r2)};
     }
 
-    std::vector<Item> casters;
+    std::vector<Item>& casters = shadowCasters;
     std::optional<ScopeTimer> timer(std::in_place, stats->buildMilliseconds);
-    for (MeshRenderer* r : *frame.renderers) {
-        if (!r->castShadows || !r->isActiveAndEnabled() || !r->mesh) {
-            continue;
-        }
-        uint32_t bit = 1u << static_cast<unsigned>(r->object().layer() & 31);
-        if (!(sun.cullingMask & bit) || !(camera.cullingMask & bit)) {
-            continue;
-        }
-        const Material* m = r->sharedMaterial();
-        if (m && m->shader().blend != BlendMode::Opaque) {
-            continue;
-        }
-        if (!device::boxInFrustum(planes, r->bounds())) {
-            continue;
-        }
-        Mesh* mesh = r->mesh.get();
-        for (int s = 0; s < mesh->subMeshCount(); ++s) {
-            casters.push_back(Item{r, mesh, s, nullptr, nullptr, 0, 0, 0.0f});
-        }
-    }
-    std::sort(casters.begin(), casters.end(), [](const Item& a, const Item& b) {
-        if (a.mesh != b.mesh)
-            return a.mesh->id().index < b.mesh->id().index;
-        return a.subMesh < b.subMesh;
-    });
+    plan::planShadowCasters(*frame.renderers, sun, camera, planes, casters);
     timer.reset();
 
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
@@ -587,16 +508,13 @@ bool Renderer::Device::renderShadowMap(const Scene& frame, Camera& camera, Light
     boundProgram = shadowProgram.id;
     boundMaterial = nullptr;
     glUniformMatrix4fv(shadowProgram.location("u_LightViewProj"), 1, GL_FALSE, &lightViewProj[0][0]);
-    std::vector<const Item*> group;
+    std::vector<const Item*>& group = batchItems;
     for (std::size_t i = 0; i < casters.size();) {
+        std::size_t end = plan::batchEnd(casters, i, plan::Batching::ShadowCasters);
         group.clear();
-        std::size_t j = i;
-        while (j < casters.size() && casters[j].mesh == casters[i].mesh &&
-               casters[j].subMesh == casters[i].subMesh) {
-            group.push_back(&casters[j]);
-            ++j;
+        for (; i < end; ++i) {
+            group.push_back(&casters[i]);
         }
-        i = j;
         submit(group);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
@@ -665,7 +583,7 @@ void Renderer::Device::drawCamera(const Scene& frame, Camera& camera, GLuint fbo
     block.time = Vector4(static_cast<float>(Time::time()), static_cast<float>(Screen::width()),
                          static_cast<float>(Screen::height()), 0.0f);
 
-    Light* sun = pickSun(settings, *frame.lights);
+    Light* sun = plan::chooseSun(settings, *frame.lights);
     if (sun) {
         block.sunDir = Vector4(-math::normalizeSafe(sun->transform().forward()), 1.0f);
         block.sunColor = rgb(sun->color, sun->intensity);
@@ -681,19 +599,9 @@ void Renderer::Device::drawCamera(const Scene& frame, Camera& camera, GLuint fbo
             }
         }
     }
-    std::vector<Light*> points;
-    for (Light* l : *frame.lights) {
-        if (l->isActiveAndEnabled() && l->type == LightType::Point && l->intensity > 0.0f) {
-            points.push_back(l);
-        }
-    }
-    std::stable_sort(points.begin(), points.end(), [&](Light* a, Light* b) {
-        return math::distance(a->transform().position(), cameraPosition) <
-               math::distance(b->transform().position(), cameraPosition);
-    });
-    if (points.size() > kMaxPointLights) {
-        points.resize(kMaxPointLights);
-    }
+    plan::CameraPlan& seen = cameraPlan;
+    plan::choosePointLights(*frame.lights, cameraPosition, seen.points);
+    const std::vector<Light*>& points = seen.points;
     for (std::size_t i = 0; i < points.size(); ++i) {
         block.pointPos[i] = Vector4(points[i]->transform().position(), std::max(points[i]->range, 1e-3f));
         block.pointColor[i] =
@@ -707,48 +615,8 @@ void Renderer::Device::drawCamera(const Scene& frame, Camera& camera, GLuint fbo
     glActiveTexture(GL_TEXTURE0);
 
     std::optional<ScopeTimer> collecting(std::in_place, stats->buildMilliseconds);
-    std::vector<Item> opaque;
-    std::vector<Item> transparent;
-    for (MeshRenderer* r : *frame.renderers) {
-        if (!r->isActiveAndEnabled() || !r->mesh) {
-            continue;
-        }
-        int layer = r->object().layer() & 31;
-        uint32_t bit = 1u << static_cast<unsigned>(layer);
-        if (!(camera.cullingMask & bit)) {
-            continue;
-        }
-        Bounds b = r->bounds();
-        if (!device::boxInFrustum(planes, b)) {
-            continue;
-        }
-        stats->visibleRenderers += 1;
-        int mask = 0;
-        if (sun && (sun->cullingMask & bit)) {
-            mask |= 1;
-        }
-        for (std::size_t i = 0; i < points.size(); ++i) {
-            if (points[i]->cullingMask & bit) {
-                mask |= 2 << i;
-            }
-        }
-        Mesh* mesh = r->mesh.get();
-        float distance = math::distance(b.center, cameraPosition);
-        for (int s = 0; s < mesh->subMeshCount(); ++s) {
-            Material* m = nullptr;
-            if (!r->sharedMaterials.empty()) {
-                std::size_t slot =
-                    std::min<std::size_t>(static_cast<std::size_t>(s), r->sharedMaterials.size() - 1);
-                m = r->sharedMaterials[slot].get();
-            }
-            if (!m) {
-                m = defaultMaterial;
-            }
-            Item item{r, mesh, s, m, &m->shader(), m->renderQueue(), mask, distance};
-            (item.queue < 2500 ? opaque : transparent).push_back(item);
-        }
-    }
-
+    plan::planCamera(*frame.renderers, camera, planes, cameraPosition, sun, defaultMaterial, seen);
+    stats->visibleRenderers += seen.visibleRenderers;
     collecting.reset();
 
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
@@ -783,7 +651,7 @@ void Renderer::Device::drawCamera(const Scene& frame, Camera& camera, GLuint fbo
     boundMaterial = nullptr;
     boundProgram = 0;
 
-    drawItems(opaque, true);
+    drawItems(seen.opaque, true);
     if (camera.clearFlags == CameraClearFlags::Skybox && sky) {
         if (Program* p = programFor(sky->shader())) {
             glDisable(GL_CULL_FACE);
@@ -793,9 +661,9 @@ void Renderer::Device::drawCamera(const Scene& frame, Camera& camera, GLuint fbo
             glDepthMask(GL_TRUE);
         }
     }
-    drawItems(transparent, false);
+    drawItems(seen.transparent, false);
     drawUI(&camera, viewProj, viewport);
-    if (toScreen && (&camera == Camera::main() || !Camera::main())) {
+    if (toScreen && (&camera == frame.main || !frame.main)) {
         drawLines(viewProj);
     }
     glDisable(GL_SCISSOR_TEST);
@@ -838,7 +706,7 @@ void Renderer::Device::drawFrame(const Scene& frame, RenderStats& out)
 
     const Camera* screenCamera = nullptr;
     PostProcessProfile* profile = nullptr;
-    Camera* mainCamera = Camera::main();
+    Camera* mainCamera = frame.main;
     for (Camera* camera : frame.cameras) {
         Ref<Camera> alive(camera);
         RenderTexture* target = camera->targetTexture.get();
