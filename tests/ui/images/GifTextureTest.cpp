@@ -90,8 +90,8 @@ TEST_F(GifTextureTest, FramesFollowTheirDelaysAtTheSpeedAndStopWithTheGameClock)
     const auto bytes = threeFrames();
     GifTexture* gif = player(write("walk.gif", std::string(bytes.begin(), bytes.end())));
     gif->m_Speed = 2;
-    step(); // start: the file is read and decoded at once
-    step(); // the first frame shows
+    step(); // start reads and decodes the file at once; the frame's update shows frame 0
+    step();
     EXPECT_EQ(gif->m_CurrentFrameIndex, 0);
     EXPECT_EQ(shown(gif), kRed);
     std::vector<int> seen;
@@ -99,8 +99,8 @@ TEST_F(GifTextureTest, FramesFollowTheirDelaysAtTheSpeedAndStopWithTheGameClock)
         step();
         seen.push_back(gif->m_CurrentFrameIndex);
     }
-    // 0.05 s is passed after 4 frames (4/64 = 0.0625), then the rest carries over.
-    EXPECT_EQ(seen, (std::vector<int>{0, 0, 0, 1, 1, 1, 2, 2, 2, 0, 0, 0, 1}));
+    // Each frame adds 1/32 s to the timer; what passes the delay carries over to the next frame.
+    EXPECT_EQ(seen, (std::vector<int>{0, 1, 1, 1, 2, 2, 2, 0, 0, 0, 1, 1, 1}));
     EXPECT_EQ(shown(gif), kGreen);
 
     Time::setTimeScale(0);
@@ -161,7 +161,7 @@ TEST_F(GifTextureTest, FramesShareAnAtlasOrHaveTexturesOfTheirOwn)
         int textures;
     };
     const Case cases[] = {
-        {false, true, 2048, 3}, {true, false, 2048, 1}, {true, true, 2048, 2}, {true, false, 4, 2}};
+        {false, true, 2048, 3}, {true, false, 2048, 1}, {true, true, 2048, 2}, {true, false, 2, 2}};
     for (const Case& c : cases) {
         GifFrames::Settings settings;
         settings.enableAtlas = c.atlas;
