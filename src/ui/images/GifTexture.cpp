@@ -5,6 +5,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Time.h"
 #include "engine/core/Type.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/Folders.h"
 #include "engine/platform/WebRequest.h"
 #include "engine/render/Material.h"
@@ -17,7 +18,6 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 
-#include <fstream>
 #include <optional>
 
 REGISTER_TYPE(Quel::UI::GifTexture);
@@ -34,25 +34,6 @@ constexpr std::size_t kMaxBytes = 32u << 20;
 bool isUrl(const std::string& s)
 {
     return s.starts_with("http://") || s.starts_with("https://") || s.starts_with("file://");
-}
-
-std::optional<std::vector<uint8_t>> readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) {
-        return std::nullopt;
-    }
-    const std::streamoff size = in.tellg();
-    if (size < 0 || static_cast<std::size_t>(size) > kMaxBytes) {
-        engine::Log::warning("file too large  path=" + path);
-        return std::nullopt;
-    }
-    std::vector<uint8_t> bytes(static_cast<std::size_t>(size));
-    in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) {
-        return std::nullopt;
-    }
-    return bytes;
 }
 
 } // namespace
@@ -109,8 +90,10 @@ engine::Routine GifTexture::loadE()
                 break;
             }
         } else if (path.starts_with("/")) {
-            // An absolute path is a source of its own, read as a file.
-            bytes = readFile(path);
+            // An absolute path is a source of its own, read as a file; a missing one is the next try.
+            if (engine::files::exists(path)) {
+                bytes = engine::files::readBytesCapped(path, kMaxBytes);
+            }
             if (bytes) {
                 break;
             }
