@@ -1,0 +1,45 @@
+#!/usr/bin/env python3
+# Route 03, the meadow: about 45 s. Up the steps, over the first ledge, across the stepping stones,
+# over the last gap to the foot of the exit's ledge, up it and into the beacon.
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tools", "routes"))
+import route  # noqa: E402
+
+B_TOP = 0.6
+C_TOP = 1.4
+SLOW = 0.7
+F_TOP = 2.4
+
+
+def play(r):
+    r.start_level(3)
+    r.leg = "the steps"
+    r.walk_to((0.0, 3.4), within=0.5)
+    r.walk_to((0.0, 11.0), speed=SLOW)
+    r.expect_near((0.0, B_TOP, 11.0), 0.8, r.leg)
+    r.leg = "the first ledge"
+    r.walk_to((1.6, 13.0), within=0.4)
+    r.climb_onto((2.45, 13.0), (1, 0), C_TOP, r.leg)
+    r.expect_near((3.95, C_TOP, 13.0), 1.0, r.leg)
+    r.leg = "the first gap"
+    r.walk_to((9.5, 14.0), within=0.5)
+    r.walk_to((9.5, 21.5), jump_edge=0.45, within=0.6)
+    r.settle()
+    r.expect_near((9.5, C_TOP, 21.5), 2.9, r.leg)
+    r.leg = "the second gap"
+    r.walk_to((10.5, 20.8), within=0.4, speed=0.6)
+    r.walk_to((3.6, 26.5), jump_edge=0.45, within=0.8)
+    r.settle()
+    r.expect_near((3.6, C_TOP, 26.5), 2.9, r.leg)
+    r.leg = "the exit's ledge"
+    r.walk_to((2.0, 26.5), within=0.3)
+    r.climb_onto((1.25, 26.5), (-1, 0), F_TOP, r.leg)
+    r.expect_near((-0.25, F_TOP, 26.5), 1.0, r.leg)
+    r.leg = "the exit"
+    r.walk_to((-4.2, 27.5), within=0.3)
+    r.finish()
+
+
+route.run(play, sys.argv)
