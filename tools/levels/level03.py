@@ -1,12 +1,12 @@
 """Scene 3, the meadow: ledges, steps and first gaps, in the morning.
 
-Steps from the spawn island to a second one, then a knee-high ledge to climb with both hands, then
-stepping stones over growing gaps, and at the end a gap that lands at the foot of a ledge: the exit
-stands on top of it. Points lie out over a wide gap west of the second island, and time on a stone
+A plank ramp from the spawn island up to a second one, then a ledge of 0.8 m to climb with both
+hands, then stepping stones over gaps, and at the end a gap that lands at the foot of a ledge of 1 m:
+the exit stands on top of it. Points lie out over a wide gap west of the second island, and time on a stone
 east of the stepping stones.
 """
 
-from pieces import (block, checkpoint, cloud, exit_beacon, island, level_root, pebble, points,
+from pieces import (comp, obj, block, checkpoint, cloud, exit_beacon, island, level_root, pebble, points,
                     render_settings, time_bonus, tree, tuft)
 
 NAME = "03_meadow"
@@ -24,6 +24,7 @@ LOOK = {
 SUN = {"color": [1.0, 0.86, 0.68, 1], "intensity": 1.0, "rotation": [32, 118, 0]}
 PAL = {"turf": [0.5, 0.76, 0.36, 1], "rock": [0.74, 0.6, 0.46, 1]}
 STONE = [0.78, 0.72, 0.62, 1]
+WOOD = [0.78, 0.58, 0.38, 1]
 PINE = [0.26, 0.55, 0.4, 1]
 ROUND = [0.56, 0.78, 0.34, 1]
 GRASS = [0.44, 0.68, 0.32, 1]
@@ -40,16 +41,15 @@ def build():
         tree((2.5, -5.2), 3.0, 4, PINE), tuft((-2.4, 2.8), 1, GRASS), tuft((2.2, 3.1), 2, GRASS),
         tuft((3.6, 0.6), 3, GRASS), tuft((-3.1, -1.2), 4, GRASS), pebble((1.6, -2.4), 5, STONE),
         pebble((-1.2, -4.1), 6, STONE, 0.35)]))
-    # the steps: wide stones a fifth of a metre apart, up to the second island
-    for i in range(3):
-        z0, z1 = 4.0 + 1.8 * i, 5.8 + 1.8 * i
-        top = 0.2 * (i + 1)
-        parts.append(block(f"step{i + 1}", [0, (top - 0.7) / 2, (z0 + z1) / 2], [2.8, top + 0.7, z1 - z0], STONE))
+    # the way up to the second island: a ramp of planks (the climber trips on a flight of steps)
+    boards = [obj("plank", [0, 0.13, -2.45 + 0.545 * i], [comp("Plank", length=2.7, width=0.5, thickness=0.07,
+                                                               seed=i + 1, color=WOOD)]) for i in range(10)]
+    parts.append(block("ramp", [0, 0.18, 7.0], [2.6, 0.2, 5.4], STONE, rotation=[-6.5, 0, 0], children=boards))
     parts.append(island("stepIsland", 0, B_TOP, 13, 4.5, 5, PAL, decor=[
         tree((-2.6, 2.4), 2.6, 5, ROUND, "Round"), tuft((-1.5, -1.0), 5, GRASS), tuft((1.2, 2.6), 6, GRASS),
         pebble((-2.0, 0.4), 7, STONE)]))
     # the first ledge, knee high, facing back to the steps' island
-    parts.append(block("ledge1", [4.6, (C_TOP - 0.6) / 2, 13], [3.2, C_TOP + 0.6, 4.0], STONE))
+    parts.append(block("ledge1", [4.6, (C_TOP - 0.6) / 2, 13], [3.2, C_TOP + 0.6, 4.0], STONE, cap=PAL["turf"]))
     parts.append(island("ledgeIsland", 9.5, C_TOP, 13, 4.5, 8, PAL, decor=[
         tree((2.6, -2.0), 3.2, 6, PINE), tree((2.8, 1.9), 2.4, 7, PINE), tuft((-1.2, 2.6), 7, GRASS),
         tuft((0.4, -2.5), 8, GRASS)]))
@@ -60,7 +60,7 @@ def build():
     parts.append(island("stone2", 3.6, C_TOP, 26.5, 3.4, 12, PAL, decor=[tuft((1.4, 1.2), 10, GRASS)]))
     parts.append(checkpoint("checkpoint2", [3.9, C_TOP, 26.3], yaw=-90))
     # the twist: the last gap lands at the foot of the exit's ledge
-    parts.append(block("ledge2", [-0.55, (F_TOP - 0.6) / 2, 26.5], [2.5, F_TOP + 0.6, 4.4], STONE))
+    parts.append(block("ledge2", [-0.55, (F_TOP - 0.6) / 2, 26.5], [2.5, F_TOP + 0.6, 4.4], STONE, cap=PAL["turf"]))
     parts.append(island("exitIsland", -4.0, F_TOP, 27.5, 4.0, 14, PAL, decor=[
         tree((-2.2, 1.8), 3.6, 8, PINE), tree((-2.6, -1.4), 2.7, 9, ROUND, "Round"), tuft((0.6, 2.2), 11, GRASS),
         tuft((-0.8, -2.4), 12, GRASS)]))

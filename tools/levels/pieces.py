@@ -91,8 +91,13 @@ def island(name, x, top, z, radius, seed, palette, depth=None, sides=9, decor=()
                children)
 
 
-def block(name, position, size, color, bevel=0.06, rotation=None, children=None):
-    """A bevelled stone block with its collider: steps, ledges, plinths."""
+def block(name, position, size, color, bevel=0.06, rotation=None, children=None, cap=None):
+    """A bevelled stone block with its collider: steps, ledges, plinths; `cap` is the colour of a lip
+    of turf over its top, flush with the top that is walked on."""
+    children = list(children or [])
+    if cap:
+        children.append(obj("cap", [0, size[1] / 2 - 0.06, 0], [
+            comp("BevelBox", size=[size[0] + 0.12, 0.14, size[2] + 0.12], bevel=0.05, color=cap)]))
     return obj(name, position, [comp("BevelBox", size=size, bevel=bevel, color=color),
                                 comp("BoxCollider", size=size)], children, rotation=rotation)
 
@@ -174,10 +179,12 @@ def checkpoint(name, position, yaw=0):
         comp("BoxCollider", size=[2.4, 2.0, 2.4], center=[0, 1.0, 0]),
         comp("VoResetSpawningPoint", point=ref(path + "/point"), enterFx=ref(path + "/burst", "ParticleSystem"))], [
         obj("point", [0, 0, 0]),
-        obj("post", [0.9, 0.9, 0], [comp("FacetCylinder", radius=0.06, height=1.8, sides=8,
+        obj("post", [0.9, 0.8, 0], [comp("FacetCylinder", radius=0.07, height=1.6, sides=8,
                                           color=[0.9, 0.88, 0.8, 1])]),
-        obj("flag", [0.9 + 0.3, 1.55, 0], [comp("BevelBox", size=[0.6, 0.38, 0.04], bevel=0.01,
+        obj("flag", [0.9 + 0.4, 1.35, 0], [comp("BevelBox", size=[0.75, 0.5, 0.05], bevel=0.015,
                                                  color=CHECKPOINT)]),
+        obj("foot", [0.9, 0.05, 0], [comp("FacetCylinder", radius=0.22, height=0.1, sides=10,
+                                          color=CHECKPOINT)]),
         obj("burst", [0.9, 1.8, 0], _burst("b", CHECKPOINT, "chime_checkpoint")["components"])],
         rotation=[0, yaw, 0], layer="trigger")
 

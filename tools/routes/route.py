@@ -62,12 +62,16 @@ class Runner:
         self.wait(2)
         self.send(f"until 8 {ACTOR} VoActor.curStateName == \"idle\"")
         self.wait(1)
+        self.send("stats")
 
     def finish(self, exit_path="level/exit"):
         """The last leg: the exit has been taken."""
         self.leg = "the exit"
         self.send(f"until 3 {exit_path} .active == false")
-        print(f"route done at {self.send('get @VoApp VoApp.time')}", file=sys.stderr)
+        seconds = self.send("stats")["frames"] / self.fps
+        print(f"the exit taken {seconds:.1f} s after the drop", file=sys.stderr)
+        if seconds > 108:
+            raise LegFailed(f"{seconds:.1f} s is more than 90 % of the level's 120 s")
 
     def send(self, line):
         self.proc.stdin.write(line + "\n")
@@ -138,7 +142,7 @@ class Runner:
         self.frames(1)
         steps = int(timeout * self.fps / 2)
         jumped = False
-        for _ in range(steps):
+        for step in range(steps):
             p = self.pos()
             dx, dz = target[0] - p[0], target[1] - p[2]
             d = math.hypot(dx, dz)
@@ -148,7 +152,11 @@ class Runner:
             if jumped is False and (edge or (jump_at is not None and d < jump_at)):
                 self.send(f"hold {JUMP}")
                 jumped = True
-            sx, sy = self.stick_toward(dx, dz, speed)
+            # ease off near the target, as a player does: the climber runs on for a while
+            # and set off gently, turning first: a sudden full stick sideways trips it
+            ease = speed if jump_edge is not None or jump_at is not None else min(speed, max(0.3, d / 2.5))
+            ease = min(ease, 0.25 + 1.2 * step * 2 / self.fps)
+            sx, sy = self.stick_toward(dx, dz, ease)
             self.send(f"hold {MOVE} {sx:.4f} {sy:.4f}")
             self.frames(2)
             if jumped is True:
