@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-# Route 03, the meadow: about 45 s. Up the steps, over the first ledge, across the stepping stones,
-# over the last gap to the foot of the exit's ledge, up it and into the beacon.
+# Route 03, the meadow: about 45 s. Up the ramp, over the first ledge, across the stepping stones,
+# up the high ledge, over the last gap to the foot of the exit's ledge, up it and into the beacon.
 import os
 import sys
 
@@ -11,11 +11,12 @@ B_TOP = 0.6
 C_TOP = 1.4
 SLOW = 0.7
 F_TOP = 2.4
+H_TOP = 3.4
 
 
 def play(r):
     r.start_level(3)
-    r.leg = "the steps"
+    r.leg = "the ramp"
     r.walk_to((0.0, 3.4), within=0.5)
     r.walk_to((0.0, 11.0), speed=SLOW)
     r.expect_near((0.0, B_TOP, 11.0), 0.8, r.leg)
@@ -33,12 +34,21 @@ def play(r):
     r.walk_to((3.6, 26.5), jump_edge=0.45, within=0.8)
     r.settle()
     r.expect_near((3.6, C_TOP, 26.5), 2.9, r.leg)
-    r.leg = "the exit's ledge"
+    r.leg = "the high ledge"
     r.walk_to((2.0, 26.5), within=0.3)
     r.climb_onto((1.25, 26.5), (-1, 0), F_TOP, r.leg)
     r.expect_near((-0.25, F_TOP, 26.5), 1.0, r.leg)
+    r.leg = "the third gap"
+    r.walk_to((-4.0, 25.5), within=0.4)
+    r.walk_to((-5.0, 35.5), jump_edge=0.45, within=0.8)
+    r.settle()
+    r.expect_near((-5.0, F_TOP, 35.5), 2.9, r.leg)
+    r.leg = "the exit's ledge"
+    r.walk_to((-5.0, 36.8), within=0.3)
+    r.climb_onto((-5.0, 37.85), (0, 1), H_TOP, r.leg)
+    r.expect_near((-5.0, H_TOP, 39.35), 1.0, r.leg)
     r.leg = "the exit"
-    r.walk_to((-4.2, 27.5), within=0.3)
+    r.walk_to((-5.0, 43.6), within=0.3)
     r.finish()
 
 

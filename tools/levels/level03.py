@@ -1,8 +1,8 @@
 """Scene 3, the meadow: ledges, steps and first gaps, in the morning.
 
 A plank ramp from the spawn island up to a second one, then a ledge of 0.8 m to climb with both
-hands, then stepping stones over gaps, and at the end a gap that lands at the foot of a ledge of 1 m:
-the exit stands on top of it. Points lie out over a wide gap west of the second island, and time on a stone
+hands, then stepping stones over gaps to the foot of a ledge of 1 m, and the twist: one more gap
+that lands at the foot of a ledge of 1 m with the exit on top of it. Points lie out over a wide gap west of the second island, and time on a stone
 east of the stepping stones.
 """
 
@@ -31,7 +31,7 @@ GRASS = [0.44, 0.68, 0.32, 1]
 
 # Walking heights of the islands, and the places the route and the tests name.
 SPAWN = (0.0, 0.0, 0.0)
-B_TOP, C_TOP, F_TOP = 0.6, 1.4, 2.4
+B_TOP, C_TOP, F_TOP, H_TOP = 0.6, 1.4, 2.4, 3.4
 
 
 def build():
@@ -64,7 +64,17 @@ def build():
     parts.append(island("exitIsland", -4.0, F_TOP, 27.5, 4.0, 14, PAL, decor=[
         tree((-2.2, 1.8), 3.6, 8, PINE), tree((-2.6, -1.4), 2.7, 9, ROUND, "Round"), tuft((0.6, 2.2), 11, GRASS),
         tuft((-0.8, -2.4), 12, GRASS)]))
-    parts.append(exit_beacon("exit", [-4.2, F_TOP, 27.5]))
+    parts.append(checkpoint("checkpoint3", [-4.4, F_TOP, 27.2], yaw=0))
+    # one more gap, and the exit on top of the tallest ledge
+    parts.append(island("stone3", -5.0, F_TOP, 35.5, 3.4, 17, PAL, decor=[tuft((-1.6, 0.4), 13, GRASS),
+                                                                          pebble((1.5, -1.2), 14, STONE)]))
+    parts.append(points("points3", [-4.6, F_TOP + 1.1, 31.4]))
+    parts.append(block("ledge3", [-5.0, (H_TOP - 0.6) / 2, 39.7], [4.4, H_TOP + 0.6, 2.6], STONE, cap=PAL["turf"]))
+    parts.append(island("exitTop", -5.0, H_TOP, 43.2, 4.0, 18, PAL, decor=[
+        tree((-2.4, 1.6), 3.8, 14, PINE), tree((2.5, 1.9), 3.0, 15, ROUND, "Round"), tuft((1.2, -1.0), 15, GRASS)]))
+    parts.append(exit_beacon("exit", [-5.0, H_TOP, 43.6]))
+    parts.append(island("pointsRock2", -11.4, F_TOP, 36.0, 1.4, 19, PAL))
+    parts.append(points("points4", [-11.4, F_TOP + 0.7, 36.0], 20))
     # side ways: points over a wide gap to the west, time on a stone to the east
     parts.append(island("pointsRock", -7.6, B_TOP, 14.0, 1.4, 15, PAL))
     parts.append(points("points2", [-7.6, B_TOP + 0.7, 14.0], 20))

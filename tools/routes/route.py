@@ -220,6 +220,58 @@ class Runner:
             self.send(f"until 5 {ACTOR} VoActor.curStateName == \"idle\"")
         raise LegFailed(f"{what}: still below the ledge's top {top} after {len(pulls)} climbs, at {self.pos()}")
 
+    def push_to(self, crate, target, what, within=0.35, timeout=25.0):
+        """Pushes the body at `crate` along the ground to `target` (x, z): walks round to the side
+        away from the target when it is not there, then into it, steering as it slides."""
+        for _ in range(int(timeout / 0.5)):
+            c = self.pos(crate)
+            dx, dz = target[0] - c[0], target[1] - c[2]
+            d = math.hypot(dx, dz)
+            if d < within:
+                return c
+            ux, uz = dx / d, dz / d
+            behind = (c[0] - ux * 0.95, c[2] - uz * 0.95)
+            p = self.pos()
+            # the climber's place along the push and across it, from the crate
+            along = (p[0] - c[0]) * ux + (p[2] - c[2]) * uz
+            across = -(p[0] - c[0]) * uz + (p[2] - c[2]) * ux
+            if along > -0.5 or abs(across) > 0.35:
+                if along > -0.5:
+                    # round the crate on the side the climber is already on
+                    side = 1.0 if across >= 0 else -1.0
+                    self.walk_to((c[0] - uz * side * 1.1 - ux * 0.3, c[2] + ux * side * 1.1 - uz * 0.3),
+                                 within=0.3, timeout=3, speed=0.5)
+                self.walk_to(behind, within=0.2, timeout=3, speed=0.5)
+                continue
+            # into the crate, aiming at the target through it
+            self.walk_to((target[0] - ux * 0.6, target[1] - uz * 0.6), within=0.2, timeout=0.5, speed=0.55)
+        raise LegFailed(f"{what}: {crate} is at {self.pos(crate)}, not at {target}")
+
+    def drag(self, crate, face, distance, aim=-0.3):
+        """Stands before the body at `crate` facing `face` (x, z), takes it in both hands and walks
+        backwards `distance` metres, then lets go."""
+        c = self.pos(crate)
+        self.approach((c[0] - face[0] * 0.9, c[2] - face[1] * 0.9), face)
+        self.send(f"hold {LEFT} 0 {aim}")
+        self.send(f"hold {RIGHT} 0 {aim}")
+        self.wait(0.8)
+        held = self.send(f"get {ACTOR}/leftHand VoHand.grabCollider")
+        start = self.pos()
+        self.send(f"hold {MOVE}")
+        self.frames(1)
+        sx, sy = self.stick_toward(-face[0], -face[1], 0.6)
+        self.send(f"hold {MOVE} {sx:.4f} {sy:.4f}")
+        for _ in range(int(8 / 0.25)):
+            self.wait(0.25)
+            p = self.pos()
+            if math.hypot(p[0] - start[0], p[2] - start[2]) >= distance:
+                break
+        self.send(f"release {MOVE}")
+        self.send(f"release {LEFT}")
+        self.send(f"release {RIGHT}")
+        self.wait(0.6)
+        return held
+
     def settle(self, seconds=0.6, timeout=4.0):
         """Waits for the climber to stand (idle) again."""
         self.send(f"until {timeout} {ACTOR} VoActor.curStateName == \"idle\"")
