@@ -23,7 +23,7 @@ def play(r):
     r.leg = "the first ledge"
     r.walk_to((1.6, 13.0), within=0.4)
     r.climb_onto((2.45, 13.0), (1, 0), C_TOP, r.leg)
-    r.expect_near((3.95, C_TOP, 13.0), 1.0, r.leg)
+    r.expect_near((4.45, C_TOP, 13.0), 1.0, r.leg)
     r.leg = "the first gap"
     r.walk_to((9.5, 14.0), within=0.5)
     r.walk_to((9.5, 21.5), jump_edge=0.45, within=0.6)
@@ -37,7 +37,7 @@ def play(r):
     r.leg = "the high ledge"
     r.walk_to((2.0, 26.5), within=0.3)
     r.climb_onto((1.25, 26.5), (-1, 0), F_TOP, r.leg)
-    r.expect_near((-0.25, F_TOP, 26.5), 1.0, r.leg)
+    r.expect_near((-0.75, F_TOP, 26.5), 1.0, r.leg)
     r.leg = "the third gap"
     r.walk_to((-4.0, 25.5), within=0.4)
     r.walk_to((-5.0, 35.5), jump_edge=0.45, within=0.8)
@@ -46,7 +46,7 @@ def play(r):
     r.leg = "the exit's ledge"
     r.walk_to((-5.0, 36.8), within=0.3)
     r.climb_onto((-5.0, 37.85), (0, 1), H_TOP, r.leg)
-    r.expect_near((-5.0, H_TOP, 39.35), 1.0, r.leg)
+    r.expect_near((-5.0, H_TOP, 39.85), 1.0, r.leg)
     r.leg = "the exit"
     r.walk_to((-5.0, 43.6), within=0.3)
     r.finish()

@@ -134,6 +134,10 @@ class Runner:
         hit = self.send(f"ray {x:.3f} {p[1] + 1.0:.3f} {z:.3f} 0 -1 0 1.6")
         return hit is not None
 
+    def has_ground(self, xz, y):
+        """Whether there is ground under the point (x, z) within a metre and a half of height `y`."""
+        return self.send(f"ray {xz[0]:.3f} {y + 1.0:.3f} {xz[1]:.3f} 0 -1 0 2.5") is not None
+
     def walk_to(self, target, within=0.35, timeout=12.0, speed=1.0, jump_at=None, jump_edge=None):
         """Holds the move stick toward `target` (x, z) until the climber is within `within` metres of
         it; with `jump_at`, presses jump once the climber is that close to the target, and with
@@ -166,18 +170,26 @@ class Runner:
         self.frames(1)
         return self.pos()
 
-    def approach(self, target, face, within=0.06, timeout=4.0):
-        """Walks slowly to `target` (x, z) and stops there facing the direction `face` (x, z): where a
-        climb starts, half a metre from a wall."""
+    def approach(self, target, face, within=0.06, timeout=4.0, back_off=False):
+        """Walks slowly to `target` (x, z) and stops there facing `face` (x, z): where a climb
+        starts, half a metre from a wall. With `back_off`, a climber already at the wall first walks
+        a metre back from the target, so that it comes to it facing the wall."""
+        length = math.hypot(face[0], face[1]) or 1.0
+        fx, fz = face[0] / length, face[1] / length
+        p = self.pos()
+        if back_off and (p[0] - target[0]) * fx + (p[2] - target[1]) * fz > -0.6:
+            self.walk_to((target[0] - fx * 1.0, target[1] - fz * 1.0), within=0.2, timeout=timeout, speed=0.4)
         self.walk_to(target, within=0.25, timeout=timeout, speed=0.35)
         self.walk_to(target, within=within, timeout=timeout, speed=0.15)
         self.send(f"hold {MOVE}")
         self.frames(1)
-        sx, sy = self.stick_toward(face[0], face[1], 0.08)
+        sx, sy = self.stick_toward(fx, fz, 0.08)
         self.send(f"hold {MOVE} {sx:.4f} {sy:.4f}")
         self.frames(3)
         self.send(f"release {MOVE}")
         self.wait(0.6)
+        if self.trace:
+            print(f"at the foot {self.pos()}", file=sys.stderr)
 
     def climb(self, face, aim=0.0, reach=0.6, pull=1.6, push=0.8):
         """Both hands reach out and grab what is before them and pull down for `pull` seconds, over
@@ -203,24 +215,32 @@ class Runner:
 
     def climb_onto(self, start, face, top, what, pulls=(1.6, 1.2, 2.0, 1.4, 1.8, 1.6)):
         """Climbs the ledge whose foot is at `start` (x, z), facing `face`, onto its top at height
-        `top`, and walks on 1.5 m; while the climber slides back it walks to the foot again and
-        pulls for a different time."""
-        on = (start[0] + face[0] * 1.5, start[1] + face[1] * 1.5)
-        for pull in pulls:
-            self.approach(start, face)
+        `top`, and walks on to 2 m past the foot; while the climber slides back it walks to the foot
+        again and pulls for a different time."""
+        on = (start[0] + face[0] * 2.0, start[1] + face[1] * 2.0)
+        for attempt, pull in enumerate(pulls):
+            self.approach(start, face, back_off=attempt > 0)
             self.climb(face, pull=pull)
             self.send(f"until 5 {ACTOR} VoActor.curStateName == \"idle\"")
-            self.walk_to(on, within=0.3, timeout=2.0, speed=0.6)
-            self.wait(0.5)
+            self.walk_to(on, within=0.3, timeout=2.5, speed=0.6)
+            self.wait(1.0)
             p = self.pos()
             if self.trace:
                 print(f"climbed with a pull of {pull} s to {p}", file=sys.stderr)
-            if p[1] > top - 0.15 and math.hypot(p[0] - on[0], p[2] - on[1]) < 0.8:
+            if p[1] > top - 0.1 and math.hypot(p[0] - on[0], p[2] - on[1]) < 0.6:
                 return p
             self.send(f"until 5 {ACTOR} VoActor.curStateName == \"idle\"")
         raise LegFailed(f"{what}: still below the ledge's top {top} after {len(pulls)} climbs, at {self.pos()}")
 
-    def push_to(self, crate, target, what, within=0.35, timeout=25.0):
+    def wait_until_above(self, obj, y, what, timeout=4.0):
+        """Waits until the object at `obj` has risen above the height `y` (a gate opening)."""
+        for _ in range(int(timeout / 0.25)):
+            if self.pos(obj)[1] > y:
+                return
+            self.wait(0.25)
+        raise LegFailed(f"{what}: {obj} is at {self.pos(obj)}, not above {y}")
+
+    def push_to(self, crate, target, what, within=0.5, timeout=25.0):
         """Pushes the body at `crate` along the ground to `target` (x, z): walks round to the side
         away from the target when it is not there, then into it, steering as it slides."""
         for _ in range(int(timeout / 0.5)):
@@ -237,10 +257,14 @@ class Runner:
             across = -(p[0] - c[0]) * uz + (p[2] - c[2]) * ux
             if along > -0.5 or abs(across) > 0.35:
                 if along > -0.5:
-                    # round the crate on the side the climber is already on
+                    # round the crate on the side the climber is already on, unless that way
+                    # leaves the ground
                     side = 1.0 if across >= 0 else -1.0
-                    self.walk_to((c[0] - uz * side * 1.1 - ux * 0.3, c[2] + ux * side * 1.1 - uz * 0.3),
-                                 within=0.3, timeout=3, speed=0.5)
+                    for sd in (side, -side):
+                        detour = (c[0] - uz * sd * 1.1 - ux * 0.3, c[2] + ux * sd * 1.1 - uz * 0.3)
+                        if self.has_ground(detour, p[1]):
+                            break
+                    self.walk_to(detour, within=0.3, timeout=3, speed=0.5)
                 self.walk_to(behind, within=0.2, timeout=3, speed=0.5)
                 continue
             # into the crate, aiming at the target through it
