@@ -17,6 +17,7 @@
 #include "foundation/helpers/EntityEx.h"
 #include "game/app/SceneChecker.h"
 #include "game/app/VoSceneRoot.h"
+#include "game/screens/DbgOptions.h"
 #include "game/screens/Screens.h"
 #include "game/screens/VoMainPanel.h"
 #include "ui/panels/MiniLoading.h"
@@ -108,6 +109,7 @@ void VoApp::awake()
     }
     VoSceneRoot::initSkyBox();
     SceneChecker::install();
+    DbgOptions::addToConsole(this);
 }
 
 void VoApp::start()
