@@ -276,6 +276,11 @@ engine::Routine VoApp::unloadSceneE(bool _endGame)
         co_return;
     }
     VoAppTransition transition(*this);
+    if (_endGame && phase_ == Phase::Running) {
+        // A game ended from outside (the pause screen's restart or exit) stops counting now, so it
+        // cannot also time out into the game-over screen during the unload.
+        ++game_;
+    }
     co_await unloadLevelE(_endGame);
 }
 
