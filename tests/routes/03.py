@@ -5,7 +5,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tools", "routes"))
-import route  # noqa: E402
+import climbing as route  # noqa: E402
 
 B_TOP = 0.6
 C_TOP = 1.4

@@ -6,7 +6,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tools", "routes"))
-import route  # noqa: E402
+import climbing as route  # noqa: E402
 
 E_TOP = 1.0
 OPEN_Y = 3.5  # a gate's model is above this once it has risen

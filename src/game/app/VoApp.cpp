@@ -17,6 +17,7 @@
 #include "foundation/helpers/EntityEx.h"
 #include "game/app/SceneChecker.h"
 #include "game/app/VoSceneRoot.h"
+#include "game/screens/DbgOptions.h"
 #include "game/screens/Screens.h"
 #include "game/screens/VoMainPanel.h"
 #include "ui/panels/MiniLoading.h"
@@ -108,6 +109,7 @@ void VoApp::awake()
     }
     VoSceneRoot::initSkyBox();
     SceneChecker::install();
+    DbgOptions::addToConsole(this);
 }
 
 void VoApp::start()
@@ -274,6 +276,11 @@ engine::Routine VoApp::unloadSceneE(bool _endGame)
         co_return;
     }
     VoAppTransition transition(*this);
+    if (_endGame && phase_ == Phase::Running) {
+        // A game ended from outside (the pause screen's restart or exit) stops counting now, so it
+        // cannot also time out into the game-over screen during the unload.
+        ++game_;
+    }
     co_await unloadLevelE(_endGame);
 }
 
