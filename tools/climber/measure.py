@@ -20,6 +20,7 @@ import subprocess
 import sys
 import tempfile
 
+sys.dont_write_bytecode = True  # no cache folder beside the tools
 sys.path.insert(0, os.path.dirname(__file__))
 from climber import solid  # noqa: E402
 
@@ -229,9 +230,13 @@ def jumps_gap(p, fps, width):
             r("call states/jump VoJump.onDown [0, 0]")
             r.frames_with(3 / r.fps, [move(0, 1)])
             r("call states/jump VoJump.onUp [0, 0]")
-            r.frames_with(0.6, [move(0, 1)])
+            # the stick stays forward until the first ground after the jump, and the landing counts
+            for _ in range(round(2.5 * r.fps)):
+                r(move(0, 1))
+                r("frames 1")
+                if r.ground() is not None:
+                    break
             r("call states/move VoMoveInputHandler.onEnd [0, 0]")
-            r("wait 2.5")
             return r.ground() == "level/far"
         if p.run([near, far, pit], fps, body):
             return True
