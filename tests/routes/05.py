@@ -9,30 +9,32 @@ sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tools", 
 import climbing as route  # noqa: E402
 
 E_TOP = 1.0
-OPEN_Y = 3.5  # a gate's model is above this once it has risen
 
 
 def play(r):
     r.start_level(5)
     r.leg = "the first plate"
-    r.walk_to((0.0, 3.0), within=0.3)
-    r.wait_until_above("gate1/gate/model", OPEN_Y, r.leg)
+    shut = {g: r.pos(f"{g}/door/model") for g in ("gate1", "gate2", "gate3", "gate4")}
+    r.walk_to((0.0, 2.8), within=0.3)
+    r.wait_until_moved("gate1/door/model", shut["gate1"], 3.0, r.leg)
     r.leg = "the first gate"
     r.walk_to((0.0, 5.6), within=0.4, speed=0.7)
     r.walk_to((0.0, 13.2), within=0.5)
     r.expect_near((0.0, 0.0, 13.2), 1.0, r.leg)
     r.leg = "the crate on the second plate"
-    r.push_to("crate1", (2.2, 18.0), r.leg, within=0.7)
-    r.wait_until_above("gate2/gate/model", OPEN_Y, r.leg)
+    r.push_to("crate1", (2.2, 18.0), r.leg, within=0.7, half=0.5)
+    r.wait_until_moved("gate2/door/model", shut["gate2"], 3.0, r.leg)
     r.leg = "the second gate"
     r.walk_to((3.2, 16.4), within=0.4, speed=0.6)
-    r.walk_to((5.0, 16.4), within=0.4, speed=0.7)
+    r.walk_to((5.4, 16.4), within=0.4, speed=0.7)
     r.walk_to((12.2, 16.4), within=0.5)
     r.expect_near((12.2, 0.0, 16.4), 1.0, r.leg)
     r.leg = "the two plates"
-    r.push_to("crate2", (14.0, 18.6), r.leg, within=0.7)
-    r.push_to("crate3", (18.0, 18.6), r.leg, within=0.7)
-    r.wait_until_above("gate3/gate/model", OPEN_Y, r.leg)
+    r.push_to("crate2", (14.0, 18.6), r.leg, within=0.7, half=0.5)
+    r.push_to("crate3", (18.0, 18.6), r.leg, within=0.7, half=0.5)
+    r.walk_to((16.0, 17.4), within=0.4, speed=0.6)
+    r.wait_until_moved("gate3/door/model", shut["gate3"], 3.0, r.leg)
+    r.wait_until_moved("gate4/door/model", shut["gate4"], 3.0, r.leg)
     r.leg = "the last gate"
     r.walk_to((16.0, 19.6), within=0.4, speed=0.6)
     r.walk_to((16.0, 21.2), within=0.4, speed=0.7)

@@ -1,12 +1,13 @@
 """Scene 3, the meadow: ledges, steps and first gaps, in the morning.
 
-A plank ramp from the spawn island up to a second one, then a ledge of 0.8 m to climb with both
-hands, then stepping stones over gaps to the foot of a ledge of 1 m, and the twist: one more gap
-that lands at the foot of a ledge of 1 m with the exit on top of it. Points lie out over a wide gap west of the second island, and time on a stone
+A plank ramp from the spawn island up to a second one, then a ledge of 0.7 m to climb, then stepping
+stones over gaps to the foot of a second ledge, one more gap to a third ledge, and the twist: the
+exit's island lies beyond a gap wider than any jump, over a railed bridge whose gate opens only when
+the hands grab its handle. Points lie out over a wide gap west of the second island, and time on a stone
 east of the stepping stones.
 """
 
-from pieces import (comp, obj, block, checkpoint, cloud, exit_beacon, island, level_root, pebble, points,
+from pieces import (bridge, comp, gateway, obj, placed, block, checkpoint, cloud, exit_beacon, island, level_root, pebble, points,
                     render_settings, time_bonus, tree, tuft)
 
 NAME = "03_meadow"
@@ -31,7 +32,7 @@ GRASS = [0.44, 0.68, 0.32, 1]
 
 # Walking heights of the islands, and the places the route and the tests name.
 SPAWN = (0.0, 0.0, 0.0)
-B_TOP, C_TOP, F_TOP, H_TOP = 0.6, 1.4, 2.4, 3.4
+B_TOP, C_TOP, F_TOP, H_TOP = 0.6, 1.3, 2.0, 2.7
 
 
 def build():
@@ -48,7 +49,7 @@ def build():
     parts.append(island("stepIsland", 0, B_TOP, 13, 4.5, 5, PAL, decor=[
         tree((-2.6, 2.4), 2.6, 5, ROUND, "Round"), tuft((-1.5, -1.0), 5, GRASS), tuft((1.2, 2.6), 6, GRASS),
         pebble((-2.0, 0.4), 7, STONE)]))
-    # the first ledge, knee high, facing back to the steps' island
+    # the first ledge, waist high, facing back to the ramp's island
     parts.append(block("ledge1", [4.6, (C_TOP - 0.6) / 2, 13], [3.2, C_TOP + 0.6, 4.0], STONE, cap=PAL["turf"]))
     parts.append(island("ledgeIsland", 9.5, C_TOP, 13, 4.5, 8, PAL, decor=[
         tree((2.6, -2.0), 3.2, 6, PINE), tree((2.8, 1.9), 2.4, 7, PINE), tuft((-1.2, 2.6), 7, GRASS),
@@ -56,7 +57,7 @@ def build():
     parts.append(checkpoint("checkpoint1", [9.0, C_TOP, 12.6], yaw=-90))
     # stepping stones over the gaps
     parts.append(island("stone1", 9.5, C_TOP, 21.5, 3.4, 11, PAL, decor=[tuft((1.6, 0.9), 9, GRASS)]))
-    parts.append(points("points1", [9.5, C_TOP + 1.1, 17.7]))
+    parts.append(points("points1", [9.5, C_TOP + 0.3, 17.7]))
     parts.append(island("stone2", 3.6, C_TOP, 26.5, 3.4, 12, PAL, decor=[tuft((1.4, 1.2), 10, GRASS)]))
     parts.append(checkpoint("checkpoint2", [3.9, C_TOP, 26.3], yaw=-90))
     # the twist: the last gap lands at the foot of the exit's ledge
@@ -68,18 +69,25 @@ def build():
     # one more gap, and the exit on top of the tallest ledge
     parts.append(island("stone3", -5.0, F_TOP, 35.5, 3.4, 17, PAL, decor=[tuft((-1.6, 0.4), 13, GRASS),
                                                                           pebble((1.5, -1.2), 14, STONE)]))
-    parts.append(points("points3", [-4.6, F_TOP + 1.1, 31.4]))
+    parts.append(points("points3", [-4.6, F_TOP + 0.3, 31.4]))
     parts.append(block("ledge3", [-5.0, (H_TOP - 0.6) / 2, 39.7], [4.4, H_TOP + 0.6, 2.6], STONE, cap=PAL["turf"]))
     parts.append(island("exitTop", -5.0, H_TOP, 43.2, 4.0, 18, PAL, decor=[
-        tree((-2.4, 1.6), 3.8, 14, PINE), tree((2.5, 1.9), 3.0, 15, ROUND, "Round"), tuft((1.2, -1.0), 15, GRASS)]))
-    parts.append(exit_beacon("exit", [-5.0, H_TOP, 43.6]))
-    parts.append(island("pointsRock2", -11.4, F_TOP, 36.0, 1.4, 19, PAL))
-    parts.append(points("points4", [-11.4, F_TOP + 0.7, 36.0], 20))
+        tree((-2.6, 1.2), 3.8, 14, PINE), tuft((1.2, -1.0), 15, GRASS)]))
+    parts.append(checkpoint("checkpoint4", [-3.4, H_TOP, 44.6], yaw=0))
+    # the twist: the exit's island lies beyond a railed bridge whose gate only the hands open, with
+    # the handle beside it
+    parts.append(gateway("exitGate", [-7.2, H_TOP, 43.2], -90, [placed("handle", "handle", [2.0, 1.15, -1.2])],
+                         STONE, toggle=True))
+    parts.append(obj("exitBridge", [-7.2, H_TOP, 43.2], rotation=[0, -90, 0],
+                     children=[bridge("planks", 0.5, 8.6, 60, WOOD, rails=True)]))
+    parts.append(island("exitIsland", -18.38, H_TOP, 43.2, 3.6, 20, PAL, decor=[
+        tree((-1.6, 2.0), 3.4, 16, PINE), tree((-1.2, -2.2), 2.6, 17, ROUND, "Round"), tuft((1.4, 1.6), 18, GRASS)]))
+    parts.append(exit_beacon("exit", [-18.6, H_TOP, 43.2]))
     # side ways: points over a wide gap to the west, time on a stone to the east
     parts.append(island("pointsRock", -7.6, B_TOP, 14.0, 1.4, 15, PAL))
-    parts.append(points("points2", [-7.6, B_TOP + 0.7, 14.0], 20))
+    parts.append(points("points2", [-7.6, B_TOP, 14.0], 20))
     parts.append(island("timeRock", 16.2, C_TOP, 21.5, 1.4, 16, PAL))
-    parts.append(time_bonus("time1", [16.2, C_TOP + 0.7, 21.5], 10))
+    parts.append(time_bonus("time1", [16.2, C_TOP, 21.5], 10))
     # depth: far islands in the fog and cloud below
     parts.append(island("far1", -30, -6, 40, 6.0, 21, PAL, decor=[tree((1, 1), 4.5, 11, PINE)]))
     parts.append(island("far2", 34, 3, 52, 8.0, 22, PAL, decor=[tree((-2, 0), 5.0, 12, PINE),

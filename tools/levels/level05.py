@@ -1,13 +1,14 @@
 """Scene 5, the sluice garden: pressure plates and doors, in the early afternoon.
 
 A plate before the first gate opens it for good. Past the bridge, the second gate stays open only
-while its plate is pressed: a crate pushed onto it holds it down. The twist: the last gate wants two
-plates pressed at once, and there are two crates to push. Behind it the exit stands on a ledge.
+while its plate is pressed: a crate pushed onto it holds it down. The twist: two gates stand one
+behind the other, each with its own plate, so two plates must be held at once, and there are two
+crates to push. Behind it the exit stands on a ledge.
 A crate lost over the edge comes back where it stood.
 """
 
-from pieces import (WORKED, block, checkpoint, cloud, comp, exit_beacon, island, level_root, obj, pebble, points,
-                    render_settings, time_bonus, tree, tuft)
+from pieces import (block, bridge, gateway, checkpoint, cloud, comp, exit_beacon, island, level_root, obj, pebble, points,
+                    placed, render_settings, time_bonus, tree, tuft)
 
 NAME = "05_sluicegarden"
 
@@ -36,67 +37,12 @@ CRATE_SIZE = 0.8
 
 
 def crate(name, x, z):
-    """A wooden crate of 8 kg: heavy enough to hold a plate down, light enough to push."""
-    s = CRATE_SIZE
-    bands = [obj("band", [0, 0, off], [comp("BevelBox", size=[s + 0.02, s + 0.02, 0.08], bevel=0.02, color=WORKED)])
-             for off in (-s * 0.3, s * 0.3)]
-    return obj(name, [x, s / 2, z], [
-        comp("BevelBox", size=[s, s, s], bevel=0.05, color=CRATE), comp("BoxCollider", size=[s, s, s]),
-        comp("RigidBody", mass=8), comp("VoRBBehaviour")], bands, layer="sceneObject")
+    """A crate of the kit (20 kg): heavy enough to hold a plate down, light enough to push."""
+    return placed("crate", name, [x, 0.5, z])
 
 
-def plate(name, index):
-    """A pressure plate at its hub: the pad is the colour of what is worked, and counts the bodies on it."""
-    return obj(name, [0, 0, 0], [comp("Quel.Gear.RigidbodyTrigger", index=index, mass=4),
-                                 comp("BoxCollider", size=[1.4, 0.5, 1.4], center=[0, 0.25, 0], isTrigger=True)], [
-        obj("rim", [0, 0.02, 0], [comp("BevelBox", size=[1.6, 0.04, 1.6], bevel=0.01, color=STONE)]),
-        obj("pad", [0, 0.05, 0], [comp("BevelBox", size=[1.3, 0.06, 1.3], bevel=0.02, color=WORKED)])],
-        layer="trigger")
-
-
-def gateway(name, position, yaw, hub_children, receiver, stays_open):
-    """Two pillars and a wall on each side with a gate between them that rises 2.6 m when its hub
-    says so; `hub_children` are the plates (placed in world space through their own positions)."""
-    mover = {"type": "Quel.Gear.MoveTo", "fields": {"time": 0.8, "from": [0, 1.2, 0], "to": [0, 3.8, 0],
-                                                   "toggle": not stays_open}}
-    gate = obj("gate", [0, 0, 0], [receiver, mover], [
-        obj("model", [0, 1.2, 0], [comp("BevelBox", size=[2.2, 2.4, 0.3], bevel=0.05, color=GATE),
-                                   comp("BoxCollider", size=[2.2, 2.4, 0.3])], [
-            obj("stripe", [0, 0.6, -0.16], [comp("BevelBox", size=[1.8, 0.16, 0.04], bevel=0.01, color=WORKED)]),
-            obj("stripe2", [0, 0.6, 0.16], [comp("BevelBox", size=[1.8, 0.16, 0.04], bevel=0.01, color=WORKED)])])])
-    frame = [
-        obj("pillarL", [-1.45, 1.45, 0], [comp("BevelBox", size=[0.6, 2.9, 0.6], bevel=0.06, color=STONE),
-                                          comp("BoxCollider", size=[0.6, 2.9, 0.6])]),
-        obj("pillarR", [1.45, 1.45, 0], [comp("BevelBox", size=[0.6, 2.9, 0.6], bevel=0.06, color=STONE),
-                                         comp("BoxCollider", size=[0.6, 2.9, 0.6])]),
-        obj("lintel", [0, 3.05, 0], [comp("BevelBox", size=[3.6, 0.35, 0.7], bevel=0.06, color=STONE)]),
-        obj("wallL", [-2.95, 1.0, 0], [comp("BevelBox", size=[2.4, 2.0, 0.5], bevel=0.06, color=STONE),
-                                       comp("BoxCollider", size=[2.4, 2.0, 0.5])]),
-        obj("wallR", [2.95, 1.0, 0], [comp("BevelBox", size=[2.4, 2.0, 0.5], bevel=0.06, color=STONE),
-                                      comp("BoxCollider", size=[2.4, 2.0, 0.5])]),
-    ]
-    return obj(name, position, [comp("Quel.Gear.GearTrigger")], hub_children + [gate] + frame, rotation=[0, yaw, 0])
-
-
-def placed(o, position):
-    o = dict(o)
-    o["position"] = position
-    return o
-
-
-def bridge(name, z0, z1, seed):
-    boards = []
-    n = int((z1 - z0) / 0.55)
-    for i in range(n):
-        boards.append(obj("plank", [0, 0.0, z0 + 0.275 + 0.55 * i], [
-            comp("Plank", length=2.4, width=0.5, thickness=0.08, seed=seed + i, color=WOOD)]))
-    length = z1 - z0
-    rail = [obj("rope", [x, 0.9, z0], [comp("Rope", start=[0, 0, 0], end=[0, 0, length], radius=0.03, sag=0.25)])
-            for x in (-1.15, 1.15)]
-    posts = [obj("post", [x, 0.45, z], [comp("FacetCylinder", radius=0.06, height=0.9, sides=8, color=WOOD)])
-             for x in (-1.15, 1.15) for z in (z0 + 0.1, z1 - 0.1)]
-    return obj(name, [0, 0, 0], [comp("BoxCollider", size=[2.4, 0.2, length], center=[0, -0.06, (z0 + z1) / 2])],
-               boards + rail + posts)
+def plate(name, at, index):
+    return placed("plate", name, at, overrides=[{"component": "Quel.Gear.RigidbodyTrigger", "fields": {"index": index}}])
 
 
 def build():
@@ -105,26 +51,22 @@ def build():
     parts.append(island("spawnIsland", 0, 0.0, 0, 7.0, 51, PAL, decor=[
         tree((-4.6, -3.0), 3.0, 41, PINE), tree((4.4, -3.4), 2.6, 42, ROUND, "Round"), tree((-2.0, -5.4), 2.4, 43, PINE),
         tuft((-2.4, 1.0), 41, GRASS), tuft((2.8, 2.0), 42, GRASS), pebble((3.6, -0.6), 41, STONE)]))
-    parts.append(gateway("gate1", [0, 0, 5.6], 0, [placed(plate("plate1", 0), [0, 0, -2.6])],
-                         comp("Quel.Gear.IntReceiver", index=0), stays_open=True))
-    parts.append(bridge("bridge1", 5.8, 11.8, 10))
+    parts.append(gateway("gate1", [0, 0, 5.2], 0, [plate("plate1", [0, 0, -2.4], 0)], STONE, stays_open=True))
+    parts.append(bridge("bridge1", 5.8, 11.8, 10, WOOD))
     parts.append(island("garden", 0, 0.0, 16.4, 5.6, 52, PAL, decor=[
         tree((-3.4, 2.8), 3.2, 44, PINE), tuft((2.6, 3.0), 43, GRASS), tuft((-1.2, -2.8), 44, GRASS)]))
     parts.append(checkpoint("checkpoint1", [0.8, 0.0, 14.6], yaw=180))
     # the second gateway, east: open while its plate is held down
-    parts.append(gateway("gate2", [5.0, 0, 16.4], 90, [placed(plate("plate2", 0), [-1.6, 0, -2.8])],
-                         comp("Quel.Gear.IntReceiver", index=0), stays_open=False))
+    parts.append(gateway("gate2", [4.6, 0, 16.4], 90, [plate("plate2", [-1.6, 0, -2.4], 0)], STONE))
     parts.append(obj("bridge2Turn", [0, 0, 0], rotation=[0, 90, 0], children=[
-        placed(bridge("bridge2", 5.2, 11.0, 30), [-16.4, 0, 0])]))
+        dict(bridge("bridge2", 5.2, 11.0, 30, WOOD), position=[-16.4, 0, 0])]))
     parts.append(island("court", 16.0, 0.0, 16.6, 6.6, 53, PAL, decor=[
         tree((4.0, -3.0), 3.4, 45, PINE), tree((4.2, 2.8), 2.6, 46, ROUND, "Round"), tuft((-2.2, -3.6), 45, GRASS)]))
     parts.append(checkpoint("checkpoint2", [15.2, 0.0, 15.4], yaw=90))
-    # the twist: two plates at once for the last gate, north of the court
-    both = comp("Quel.Gear.BoolReceiver", compare="AND", values=[True, True])
-    parts.append(gateway("gate3", [16.0, 0, 21.2], 0, [placed(plate("plate3a", 0), [-2.0, 0, -2.6]),
-                                                        placed(plate("plate3b", 1), [2.0, 0, -2.6])],
-                         both, stays_open=False))
-    parts.append(bridge("bridge3", 21.0, 23.4, 50))
+    # the twist: two gates one behind the other, each held open by its own plate
+    parts.append(gateway("gate3", [16.0, 0, 21.2], 0, [plate("plate3a", [-2.0, 0, -2.6], 0)], STONE))
+    parts.append(gateway("gate4", [16.0, 0, 20.7], 0, [plate("plate3b", [2.0, 0, -2.1], 0)], STONE, frame=False))
+    parts.append(bridge("bridge3", 21.0, 23.4, 50, WOOD))
     parts.append(island("exitLawn", 16.0, 0.0, 26.6, 4.4, 54, PAL, decor=[tuft((-2.4, 0.6), 46, GRASS)]))
     parts.append(block("exitLedge", [16.0, (E_TOP - 0.6) / 2, 28.9], [4.0, E_TOP + 0.6, 2.6], STONE, cap=PAL["turf"]))
     parts.append(island("exitTop", 16.0, E_TOP, 31.6, 3.6, 55, PAL, decor=[
@@ -132,10 +74,10 @@ def build():
     parts.append(exit_beacon("exit", [16.0, E_TOP, 31.8]))
     # side ways: points on a rock west of the garden, time on one south of the court
     parts.append(island("pointsRock", -9.4, 0.0, 17.0, 1.5, 56, PAL))
-    parts.append(points("points1", [-9.4, 0.7, 17.0], 20))
+    parts.append(points("points1", [-9.4, 0.0, 17.0], 20))
     parts.append(island("timeRock", 22.6, 0.0, 10.0, 1.4, 57, PAL))
-    parts.append(time_bonus("time1", [22.6, 0.7, 10.0], 10))
-    parts.append(points("points2", [16.0, 0.9, 25.2]))
+    parts.append(time_bonus("time1", [22.6, 0.0, 10.0], 10))
+    parts.append(points("points2", [16.0, 0.0, 25.2]))
     # depth
     parts.append(island("far1", -26, -2, 34, 7.0, 61, PAL, decor=[tree((0, 1), 5.0, 51, PINE)]))
     parts.append(island("far2", 40, 4, 30, 8.0, 62, PAL))
@@ -144,7 +86,7 @@ def build():
     for i, (p, s) in enumerate([((-12, -9, 6), 4.0), ((10, -10, 6), 4.5), ((6, -12, 28), 6.0),
                                 ((28, -11, 22), 5.0), ((-14, -11, 24), 4.5)]):
         parts.append(cloud(f"cloud{i + 1}", p, s, 80 + i))
-    rbs = obj("rbs", children=[crate("crate1", -1.6, 11.6 + 2.4), crate("crate2", 14.0, 15.4),
+    rbs = obj("rbs", children=[crate("crate1", -1.6, 14.2), crate("crate2", 14.0, 15.4),
                                crate("crate3", 18.0, 15.4)])
     root = level_root("level", [0.0, 0.0, -1.0], -8.0, SUN, parts)
     root["children"] = [c if c["name"] != "rbs" else rbs for c in root["children"]]

@@ -1,5 +1,6 @@
 """The pieces levels are built from, as scene-file objects: islands with colliders that match their
-turf, stone blocks and steps, decoration, and the level components (pick-ups, checkpoint, exit).
+turf, stone blocks and ramps, decoration, and copies of the level kit's components (pick-ups,
+checkpoint, exit, plates, doors, crates).
 
 Every piece returns a plain dict in the scene file's own form (docs/levels.md). Positions are world
 metres unless a comment says otherwise; an island's `top` is the height its turf is walked on.
@@ -7,14 +8,8 @@ metres unless a comment says otherwise; an island's `top` is the height its turf
 
 import math
 
-# What colours mean, in every level: one for what can be worked, one for hazards, one each for
-# points, time, checkpoint and exit. The shapes say it too (a gem, a disc, a flag, a beacon).
-WORKED = [0.96, 0.56, 0.16, 1]
-HAZARD = [0.86, 0.18, 0.26, 1]
-POINTS = [1.0, 0.8, 0.18, 1]
-TIME = [0.3, 0.86, 0.96, 1]
-CHECKPOINT = [0.42, 0.9, 0.42, 1]
-EXIT = [0.78, 0.46, 1.0, 1]
+# The level components themselves (pick-ups, checkpoint, exit, plates, doors, crates) are the level
+# kit's templates, whose colours and shapes say what they are (docs/levels.md, "The level kit").
 
 TURF = 0.25  # turf thickness above the rock's top
 
@@ -54,7 +49,7 @@ def shade(color, k):
 def prism(radius, sides, height):
     """A convex prism's vertices and triangles: the walkable top of an island at y = 0, `height` deep,
     inside the rock's jittered outline (which never comes closer than 0.84 of its radius)."""
-    r = radius * 0.86
+    r = radius * 0.84
     verts = []
     for y in (0.0, -height):
         for k in range(sides):
@@ -129,80 +124,80 @@ def cloud(name, position, size, seed, color=(0.97, 0.97, 1.0, 1.0)):
     return obj(name, position, children=puffs)
 
 
-def _burst(name, color, clip, count=24):
-    return obj(name, [0, 0, 0], [
-        comp("ParticleSystem", playOnAwake=False, loop=False, duration=0.25, rateOverTime=count * 4,
-             startLifetime=0.7, startSpeed=2.5, startSize=0.14, startColor=color, endColor=[color[0], color[1],
-                                                                                         color[2], 0],
-             coneAngle=80, maxParticles=count * 2),
-        comp("AudioSource", clip={"resource": f"audio/{clip}"}, playOnAwake=False, loop=False, volume=0.7)])
-
-
-def _glow(name, color):
-    return obj(name, [0, 0, 0], [
-        comp("ParticleSystem", playOnAwake=True, loop=True, duration=2.0, rateOverTime=6, startLifetime=1.2,
-             startSpeed=0.35, startSize=0.1, startColor=color, endColor=[color[0], color[1], color[2], 0],
-             coneAngle=30, radius=0.3, maxParticles=16)])
+def placed(template, name, position, rotation=None, overrides=None):
+    """A copy of one of the level kit's templates (assets/resources/level/)."""
+    o = {"template": "level/" + template, "name": name, "position": [round(float(v), 4) for v in position]}
+    if rotation is not None:
+        o["rotation"] = rotation
+    if overrides:
+        o["overrides"] = overrides
+    return o
 
 
 def points(name, position, score=10):
-    """A gold gem: `score` points when the climber walks through it."""
-    path = "level/" + name
-    return obj(name, position, [
-        comp("SphereCollider", radius=0.6),
-        comp("VoScoreTrigger", score=score, icon=ref(path + "/icon", "VoIconFx"),
-             enterFx=ref(path + "/burst", "ParticleSystem"), stopFx=ref(path + "/glow", "ParticleSystem"))], [
-        obj("icon", [0, 0.2, 0], [comp("VoIconFx"), comp("FacetSphere", radius=0.3, subdivisions=0, seed=7,
-                                                           squash=[0.75, 1.3, 0.75], color=POINTS)]),
-        _burst("burst", POINTS, "chime_point"), _glow("glow", POINTS)], layer="trigger")
+    """A gold coin: `score` points when the climber walks through it."""
+    return placed("score", name, position, overrides=[{"component": "VoScoreTrigger", "fields": {"score": score}}])
 
 
 def time_bonus(name, position, seconds=10):
-    """A blue clock disc: `seconds` more on the clock."""
-    path = "level/" + name
-    return obj(name, position, [
-        comp("SphereCollider", radius=0.6),
-        comp("VoTimeTrigger", time=seconds, icon=ref(path + "/icon", "VoIconFx"),
-             enterFx=ref(path + "/burst", "ParticleSystem"), stopFx=ref(path + "/glow", "ParticleSystem"))], [
-        obj("icon", [0, 0.2, 0], [comp("VoIconFx")], [
-            obj("disc", [0, 0, 0], [comp("FacetCylinder", radius=0.32, height=0.1, sides=16, color=TIME)],
-                rotation=[90, 0, 0]),
-            obj("hand", [0, 0.06, -0.06], [comp("BevelBox", size=[0.05, 0.2, 0.04], bevel=0.01,
-                                                color=[0.1, 0.2, 0.3, 1])])]),
-        _burst("burst", TIME, "chime_time"), _glow("glow", TIME)], layer="trigger")
+    """A clock: `seconds` more on the clock."""
+    return placed("time", name, position, overrides=[{"component": "VoTimeTrigger", "fields": {"time": seconds}}])
 
 
 def checkpoint(name, position, yaw=0):
-    """A green flag on a post: walking past it moves the spawn point to its own "point"."""
-    path = "level/" + name
-    return obj(name, position, [
-        comp("BoxCollider", size=[2.4, 2.0, 2.4], center=[0, 1.0, 0]),
-        comp("VoResetSpawningPoint", point=ref(path + "/point"), enterFx=ref(path + "/burst", "ParticleSystem"))], [
-        obj("point", [0, 0, 0]),
-        obj("post", [0.9, 0.8, 0], [comp("FacetCylinder", radius=0.07, height=1.6, sides=8,
-                                          color=[0.9, 0.88, 0.8, 1])]),
-        obj("flag", [0.9 + 0.4, 1.35, 0], [comp("BevelBox", size=[0.75, 0.5, 0.05], bevel=0.015,
-                                                 color=CHECKPOINT)]),
-        obj("foot", [0.9, 0.05, 0], [comp("FacetCylinder", radius=0.22, height=0.1, sides=10,
-                                          color=CHECKPOINT)]),
-        obj("burst", [0.9, 1.8, 0], _burst("b", CHECKPOINT, "chime_checkpoint")["components"])],
-        rotation=[0, yaw, 0], layer="trigger")
+    """A flag: walking past it moves the spawn point to its own "point"."""
+    return placed("checkpoint", name, position, rotation=[0, yaw, 0])
 
 
 def exit_beacon(name, position):
-    """The exit: a violet beacon seen from afar; walking into its ring ends the level."""
-    path = "level/" + name
-    return obj(name, position, [
-        comp("BoxCollider", size=[1.6, 2.0, 1.6], center=[0, 1.0, 0]),
-        comp("VoToNextScene", time=0, enterFx=ref(path + "/burst", "ParticleSystem"),
-             stopFx=ref(path + "/glow", "ParticleSystem"))], [
-        obj("ring", [0, 0.06, 0], [comp("FacetCylinder", radius=0.9, height=0.1, sides=20, color=EXIT)]),
-        obj("column", [0, 4.0, 0], [comp("MeshRenderer", castShadows=False),
-                                    comp("FacetCylinder", radius=0.22, height=8.0, sides=12,
-                                         color=[0.86, 0.66, 1.0, 1])]),
-        obj("crown", [0, 8.2, 0], [comp("FacetSphere", radius=0.45, subdivisions=1, seed=3, color=EXIT)]),
-        _burst("burst", EXIT, "chime_exit", 40),
-        obj("glow", [0, 0.3, 0], _glow("g", EXIT)["components"])], layer="trigger")
+    """The exit: a violet beacon seen from afar; walking into its ring of stones ends the level."""
+    return placed("exit", name, position)
+
+
+def gateway(name, position, yaw, inputs, stone, toggle=False, stays_open=False, frame=True):
+    """A gear hub with its `inputs` (placed kit copies: plates, handles) and a door of the kit that
+    slides 3.2 m to the side while they say so; with `stays_open`, once opened it stays open. Behind
+    the door, with `frame`, two pillars and a wall on each side, the right one the door's pocket."""
+    door = placed("door", "door", [0, 1.3, 0],
+                  overrides=[{"component": "Quel.Gear.MoveTo", "fields": {"toggle": False}}] if stays_open else None)
+    parts = list(inputs) + [door]
+    if frame:
+        parts += [
+            obj("pillarL", [-1.75, 1.5, 0.45], [comp("BevelBox", size=[0.5, 3.0, 0.5], bevel=0.06, color=stone),
+                                                comp("BoxCollider", size=[0.5, 3.0, 0.5])]),
+            obj("pillarR", [1.75, 1.5, 0.45], [comp("BevelBox", size=[0.5, 3.0, 0.5], bevel=0.06, color=stone),
+                                               comp("BoxCollider", size=[0.5, 3.0, 0.5])]),
+            obj("lintel", [0, 3.15, 0.45], [comp("BevelBox", size=[4.1, 0.34, 0.62], bevel=0.06, color=stone)]),
+            obj("wallL", [-3.2, 1.1, 0.45], [comp("BevelBox", size=[2.4, 2.2, 0.45], bevel=0.06, color=stone),
+                                             comp("BoxCollider", size=[2.4, 2.2, 0.45])]),
+            obj("wallR", [3.2, 1.1, 0.45], [comp("BevelBox", size=[2.4, 2.2, 0.45], bevel=0.06, color=stone),
+                                            comp("BoxCollider", size=[2.4, 2.2, 0.45])]),
+        ]
+    hub = comp("Quel.Gear.GearTrigger", toggle=True) if toggle else comp("Quel.Gear.GearTrigger")
+    return obj(name, position, [hub], parts, rotation=[0, yaw, 0])
+
+
+def bridge(name, z0, z1, seed, wood, rails=False):
+    """A plank bridge along z from `z0` to `z1` (local), 2.4 m wide, its walking surface at y = 0;
+    with `rails`, its rope rails stand 1.5 m high and cannot be jumped over."""
+    boards = []
+    n = int((z1 - z0) / 0.55)
+    for i in range(n):
+        boards.append(obj("plank", [0, 0.0, z0 + 0.275 + 0.55 * i], [
+            comp("Plank", length=2.4, width=0.5, thickness=0.08, seed=seed + i, color=wood)]))
+    length = z1 - z0
+    height = 1.5 if rails else 0.9
+    rail = [obj("rope", [x, height, z0], [comp("Rope", start=[0, 0, 0], end=[0, 0, length], radius=0.03,
+                                                sag=0.2)]) for x in (-1.15, 1.15)]
+    posts = [obj("post", [x, height / 2, z], [comp("FacetCylinder", radius=0.06, height=height, sides=8, color=wood)])
+             for x in (-1.15, 1.15) for z in [z0 + 0.1 + (length - 0.2) * k / max(1, int(length / 2.5))
+                                               for k in range(int(length / 2.5) + 1)]]
+    parts = boards + rail + posts
+    if rails:
+        parts += [obj("railing", [x, 0.8, (z0 + z1) / 2], [comp("BoxCollider", size=[0.1, 1.6, length])])
+                  for x in (-1.2, 1.2)]
+    return obj(name, [0, 0, 0], [comp("BoxCollider", size=[2.4, 0.2, length], center=[0, -0.06, (z0 + z1) / 2])],
+               parts)
 
 
 def level_root(name, spawn, bottom, light, children):

@@ -1,5 +1,6 @@
-"""What the routes of the loop levels share: a runner driven one command a line, and the moves a player makes
-with the on-screen controls (walk toward a point as the camera sees it, jump, reach, pull up).
+"""What the routes of the loop levels share: a runner driven one command a line, and the moves a
+player makes with the on-screen controls (walk toward a point as the camera sees it, jump, reach and
+pull up, push and drag).
 
 A route imports this module, starts `Runner(sys.argv)` and plays its level with fingers only once
 the level is loaded; each leg ends in `expect_near` or `expect`, and a failed leg exits non-zero
@@ -45,29 +46,49 @@ class Runner:
         self.folder = tempfile.TemporaryDirectory(prefix="route")
 
     def start_level(self, index):
-        """Boots the routes' start scene with level `index` in it, shows the on-screen controls and
-        waits for the climber's drop onto the spawn island.
+        """Starts the game at its first screen, opens level `index` from the menu (as the menu's test
+        button does), and waits for the climber's drop onto the spawn island.
 
-        The start scene stands in for the first screen and the menu until the game's screens ship:
-        it holds the application object, the climber, the camera rig and the in-game controls."""
-        sys.path.insert(0, os.path.join(ROOT, "tools", "levels"))
-        import levels
+        A level the project does not list yet is played inside the routes' start scene instead
+        (tests/routes/scenes/start.json: the application object, the climber, the camera rig and the
+        in-game controls), with its on-screen controls shown by the in-game display's own call."""
+        with open(os.path.join(ROOT, "assets", "project.json")) as f:
+            scenes = json.load(f)["scenes"]
+        listed = index < len(scenes) and os.path.basename(scenes[index]).startswith(f"{index:02d}_")
+        if listed:
+            self.proc = subprocess.Popen([self.exe] + self.args, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                         text=True, bufsize=1)
+            self.wait(1)
+            self.send("tap _next")
+            self.wait(1)
+            self.send(f"call @VoMenuPanel VoMenuPanel.testLoadScene {index}")
+            self.send("until 10 @VoApp VoApp.gaming == true")
+            self.send(f"until 10 @VoApp VoApp.curSceneIndex == {index}")
+            self.send("until 10 @VoSceneRoot .active == true")
+            self.wait(3)
+        else:
+            sys.path.insert(0, os.path.join(ROOT, "tools", "levels"))
+            import levels
 
-        scene = os.path.join(self.folder.name, f"{index:02d}.json")
-        levels.write_dev(index, scene)
-        self.proc = subprocess.Popen([self.exe] + self.args + ["--boot", scene], stdin=subprocess.PIPE,
-                                     stdout=subprocess.PIPE, text=True, bufsize=1)
-        self.wait(1)
-        self.send("call input VoInputPanel.onPanelVisible true")
-        self.wait(2)
+            scene = os.path.join(self.folder.name, f"{index:02d}.json")
+            levels.write_dev(index, scene)
+            self.proc = subprocess.Popen([self.exe] + self.args + ["--boot", scene], stdin=subprocess.PIPE,
+                                         stdout=subprocess.PIPE, text=True, bufsize=1)
+            self.wait(1)
+            self.send("call input VoInputPanel.onPanelVisible true")
+            self.wait(2)
         self.send(f"until 8 {ACTOR} VoActor.curStateName == \"idle\"")
         self.wait(1)
         self.send("stats")
+        self.listed = listed
 
     def finish(self, exit_path="level/exit"):
         """The last leg: the exit has been taken."""
         self.leg = "the exit"
-        self.send(f"until 3 {exit_path} .active == false")
+        if self.listed:
+            self.send("until 5 @VoApp VoApp.inTransition == true")
+        else:
+            self.send(f"until 3 {exit_path} .active == false")
         seconds = self.send("stats")["frames"] / self.fps
         print(f"the exit taken {seconds:.1f} s after the drop", file=sys.stderr)
         if seconds > 108:
@@ -104,7 +125,8 @@ class Runner:
         return self.send(f"get {ACTOR} VoActor.curStateName")
 
     def camera_yaw(self):
-        return math.radians(self.send("get @ThirdCamera2 .angles")[1])
+        """The main camera's heading (the camera that hears), in radians."""
+        return math.radians(self.send("get @AudioListener .angles")[1])
 
     def ray_down(self, x, z, top=60.0):
         hit = self.send(f"ray {x} {top} {z} 0 -1 0 {top + 60}")
@@ -213,6 +235,26 @@ class Runner:
         self.wait(0.5)
         return held
 
+    def up_onto(self, start, face, top, what, jumps=2):
+        """Gets onto the ledge whose foot is at `start` (x, z), facing `face`: a running jump from
+        3 m back, pressed 1.4 m before the wall; while that falls short, the hands climb it."""
+        length = math.hypot(face[0], face[1]) or 1.0
+        fx, fz = face[0] / length, face[1] / length
+        wall = (start[0] + fx * 0.55, start[1] + fz * 0.55)
+        on = (wall[0] + fx * 1.5, wall[1] + fz * 1.5)
+        for _ in range(jumps):
+            self.walk_to((wall[0] - fx * 3.5, wall[1] - fz * 3.5), within=0.3, speed=0.6)
+            self.walk_to(on, within=0.4, timeout=3.0, jump_at=1.4 + 1.5)
+            self.send(f"until 5 {ACTOR} VoActor.curStateName == \"idle\"")
+            self.wait(0.5)
+            p = self.pos()
+            if self.trace:
+                print(f"jumped up to {p}", file=sys.stderr)
+            if p[1] > top - 0.1:
+                self.walk_to(on, within=0.3, timeout=2.0, speed=0.5)
+                return self.pos()
+        return self.climb_onto(start, face, top, what)
+
     def climb_onto(self, start, face, top, what, pulls=(1.6, 1.2, 2.0, 1.4, 1.8, 1.6)):
         """Climbs the ledge whose foot is at `start` (x, z), facing `face`, onto its top at height
         `top`, and walks on to 2 m past the foot; while the climber slides back it walks to the foot
@@ -221,7 +263,7 @@ class Runner:
         for attempt, pull in enumerate(pulls):
             self.approach(start, face, back_off=attempt > 0)
             self.climb(face, pull=pull)
-            self.send(f"until 5 {ACTOR} VoActor.curStateName == \"idle\"")
+            self.recover()
             self.walk_to(on, within=0.3, timeout=2.5, speed=0.6)
             self.wait(1.0)
             p = self.pos()
@@ -229,7 +271,7 @@ class Runner:
                 print(f"climbed with a pull of {pull} s to {p}", file=sys.stderr)
             if p[1] > top - 0.1 and math.hypot(p[0] - on[0], p[2] - on[1]) < 0.6:
                 return p
-            self.send(f"until 5 {ACTOR} VoActor.curStateName == \"idle\"")
+            self.recover()
         raise LegFailed(f"{what}: still below the ledge's top {top} after {len(pulls)} climbs, at {self.pos()}")
 
     def wait_until_above(self, obj, y, what, timeout=4.0):
@@ -240,7 +282,15 @@ class Runner:
             self.wait(0.25)
         raise LegFailed(f"{what}: {obj} is at {self.pos(obj)}, not above {y}")
 
-    def push_to(self, crate, target, what, within=0.5, timeout=25.0):
+    def wait_until_moved(self, obj, start, distance, what, timeout=4.0):
+        """Waits until the object at `obj` is `distance` metres from `start` (a door sliding open)."""
+        for _ in range(int(timeout / 0.25)):
+            if math.dist(self.pos(obj), start) >= distance - 0.05:
+                return
+            self.wait(0.25)
+        raise LegFailed(f"{what}: {obj} is at {self.pos(obj)}, not {distance} m from {start}")
+
+    def push_to(self, crate, target, what, within=0.5, timeout=25.0, half=0.4):
         """Pushes the body at `crate` along the ground to `target` (x, z): walks round to the side
         away from the target when it is not there, then into it, steering as it slides."""
         for _ in range(int(timeout / 0.5)):
@@ -250,25 +300,33 @@ class Runner:
             if d < within:
                 return c
             ux, uz = dx / d, dz / d
-            behind = (c[0] - ux * 0.95, c[2] - uz * 0.95)
+            behind = (c[0] - ux * (half + 0.55), c[2] - uz * (half + 0.55))
             p = self.pos()
             # the climber's place along the push and across it, from the crate
             along = (p[0] - c[0]) * ux + (p[2] - c[2]) * uz
             across = -(p[0] - c[0]) * uz + (p[2] - c[2]) * ux
-            if along > -0.5 or abs(across) > 0.35:
-                if along > -0.5:
-                    # round the crate on the side the climber is already on, unless that way
-                    # leaves the ground
+            if self.trace:
+                print(f"push {crate} at {[round(v, 2) for v in c]}, climber at {[round(v, 2) for v in p]}, "
+                      f"along {along:.2f} across {across:.2f}", file=sys.stderr)
+            if along > -(half + 0.1) or abs(across) > 0.35:
+                if along > -(half + 0.1):
+                    # round the crate to its rear corner on the side the climber is already on,
+                    # unless that way leaves the ground
                     side = 1.0 if across >= 0 else -1.0
+                    reach = half + 0.75
                     for sd in (side, -side):
-                        detour = (c[0] - uz * sd * 1.1 - ux * 0.3, c[2] + ux * sd * 1.1 - uz * 0.3)
-                        if self.has_ground(detour, p[1]):
+                        beside = (c[0] - uz * sd * reach, c[2] + ux * sd * reach)
+                        corner = (behind[0] - uz * sd * reach, behind[1] + ux * sd * reach)
+                        if self.has_ground(beside, p[1]) and self.has_ground(corner, p[1]):
                             break
-                    self.walk_to(detour, within=0.3, timeout=3, speed=0.5)
+                    if along > 0.0:
+                        self.walk_to(beside, within=0.3, timeout=3, speed=0.5)
+                    self.walk_to(corner, within=0.3, timeout=3, speed=0.5)
                 self.walk_to(behind, within=0.2, timeout=3, speed=0.5)
                 continue
             # into the crate, aiming at the target through it
-            self.walk_to((target[0] - ux * 0.6, target[1] - uz * 0.6), within=0.2, timeout=0.5, speed=0.55)
+            self.walk_to((target[0] - ux * (half + 0.2), target[1] - uz * (half + 0.2)), within=0.2, timeout=0.5,
+                         speed=0.55)
         raise LegFailed(f"{what}: {crate} is at {self.pos(crate)}, not at {target}")
 
     def drag(self, crate, face, distance, aim=-0.3):
@@ -300,6 +358,13 @@ class Runner:
         """Waits for the climber to stand (idle) again."""
         self.send(f"until {timeout} {ACTOR} VoActor.curStateName == \"idle\"")
         self.wait(seconds)
+
+    def recover(self, timeout=8.0):
+        """Gives a climber that fell over the time to get up again; no failure if it lies on."""
+        for _ in range(int(timeout / 0.25)):
+            if self.state() == "idle":
+                return
+            self.wait(0.25)
 
     def expect_near(self, target, tol, what):
         """Ends a leg: the climber within `tol` metres of `target` (x, y, z; y None for any height)."""
