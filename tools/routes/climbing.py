@@ -60,7 +60,8 @@ class Runner:
                                          text=True, bufsize=1)
             self.wait(1)
             self.send("tap _next")
-            self.wait(1)
+            self.frames(1)
+            self.send("until 5 menu UIPanel.fading == false")
             self.send(f"call @VoMenuPanel VoMenuPanel.testLoadScene {index}")
             self.send("until 10 @VoApp VoApp.gaming == true")
             self.send(f"until 10 @VoApp VoApp.curSceneIndex == {index}")
@@ -326,7 +327,7 @@ class Runner:
                 continue
             # into the crate, aiming at the target through it
             self.walk_to((target[0] - ux * (half + 0.2), target[1] - uz * (half + 0.2)), within=0.2, timeout=0.5,
-                         speed=0.55)
+                         speed=0.4)
         raise LegFailed(f"{what}: {crate} is at {self.pos(crate)}, not at {target}")
 
     def drag(self, crate, face, distance, aim=-0.3):
