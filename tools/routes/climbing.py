@@ -355,9 +355,10 @@ class Runner:
         self.wait(0.6)
         return held
 
-    def settle(self, seconds=0.6, timeout=4.0):
-        """Waits for the climber to stand (idle) again."""
-        self.send(f"until {timeout} {ACTOR} VoActor.curStateName == \"idle\"")
+    def settle(self, seconds=0.6, timeout=6.0):
+        """Waits for the climber to stand (idle) again; the leg's `expect_near` then says whether it
+        stands where it should."""
+        self.recover(timeout)
         self.wait(seconds)
 
     def recover(self, timeout=8.0):
