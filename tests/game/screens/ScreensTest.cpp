@@ -170,6 +170,11 @@ TEST_F(ScreensTest, EveryScreenIsABootScreenOnChannelZeroWithItsControls)
         }
     }
     EXPECT_EQ(gameErrors(), std::vector<std::string>{});
+    // The scene checker has nothing to say about the screens (the bare test boot scene lacks others).
+    for (const std::string& e : errors()) {
+        EXPECT_EQ(e.find("Panel"), std::string::npos) << e;
+        EXPECT_EQ(e.find("control"), std::string::npos) << e;
+    }
 }
 
 TEST_F(ScreensTest, TheFirstPlayRunsFromTheTitleThroughTheMenuIntoTheTutorial)
@@ -189,6 +194,18 @@ TEST_F(ScreensTest, SettingsOpenFromTheMenuAndGoBackThere)
     EXPECT_EQ(current(), "settings");
     click("VoSettingPanel", "_back");
     EXPECT_EQ(current(), "menu");
+}
+
+TEST_F(ScreensTest, APlayThatCannotLoadItsLevelReturnsToTheMenu)
+{
+    app->tutorialSceneIndex = 9; // no scene of the project
+    click("VoFirstPanel", "_next");
+    ASSERT_EQ(current(), "menu");
+    click("VoMenuPanel", "_playB");
+    step(2 * kSecond);
+    EXPECT_EQ(current(), "menu");
+    EXPECT_FALSE(app->gaming());
+    EXPECT_TRUE(logged("curSceneIndex is no level  curSceneIndex=9"));
 }
 
 TEST_F(ScreensTest, ALevelForcedFromTheMenuLoadsNowAndOnEveryLaterPlay)
