@@ -53,6 +53,9 @@ protected:
     {
         Folders::useHome(folder() + "/home");
         savedLevel = QualitySettings::level();
+        for (int i = 0; i < 3; ++i) {
+            savedLevels[i] = QualitySettings::settings(i);
+        }
         AudioListener::setVolume(1.0f);
         if (board) {
             write("home/data/scoreInfos.json", board);
@@ -69,6 +72,9 @@ protected:
     ~ScreensTest() override
     {
         Time::setTimeScale(1.0f);
+        for (int i = 0; i < 3; ++i) {
+            QualitySettings::settings(i) = savedLevels[i];
+        }
         QualitySettings::setLevel(savedLevel);
         AudioListener::setVolume(1.0f);
         Folders::useHome("");
@@ -136,7 +142,9 @@ protected:
     }
 
     PostProcessProfile* profile = nullptr;
+    // The quality levels are the process's; the settings screen rewrites them.
     int savedLevel = 0;
+    QualityLevel savedLevels[3];
 };
 
 TEST_F(ScreensTest, EveryScreenIsABootScreenOnChannelZeroWithItsControls)
