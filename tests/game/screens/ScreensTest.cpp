@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "foundation/core/QuelSetting.h"
+#include "game/app/SceneChecker.h"
 #include "game/screens/Screens.h"
 #include "game/screens/VoGameoverPanel.h"
 #include "game/screens/VoLeaderboardPanel.h"
@@ -178,11 +179,25 @@ TEST_F(ScreensTest, EveryScreenIsABootScreenOnChannelZeroWithItsControls)
         }
     }
     EXPECT_EQ(gameErrors(), std::vector<std::string>{});
-    // The scene checker has nothing to say about the screens (the bare test boot scene lacks others).
-    for (const std::string& e : errors()) {
-        EXPECT_EQ(e.find("Panel"), std::string::npos) << e;
-        EXPECT_EQ(e.find("control"), std::string::npos) << e;
-    }
+
+}
+
+TEST_F(ScreensTest, TheCheckerFindsTheScreensCompleteAndARowTemplateInsideTheRowsReported)
+{
+    const auto aboutScreens = [] {
+        std::vector<std::string> out;
+        for (const std::string& f : SceneChecker::checkBoot(*SceneManager::sceneAt(0))) {
+            if (f.find("Panel") != std::string::npos || f.find("control") != std::string::npos) {
+                out.push_back(f);
+            }
+        }
+        return out;
+    };
+    EXPECT_EQ(aboutScreens(), std::vector<std::string>{});
+    Object* center = control("VoLeaderboardPanel", "view/window/center");
+    control("VoLeaderboardPanel", "view/row")->setParent(center, false);
+    EXPECT_EQ(aboutScreens(),
+              std::vector<std::string>{"VoLeaderboardPanel: the row template must be kept outside window/center"});
 }
 
 TEST_F(ScreensTest, TheFirstPlayRunsFromTheTitleThroughTheMenuIntoTheTutorial)
