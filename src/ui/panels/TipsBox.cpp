@@ -105,7 +105,7 @@ void TipsBoxDateCSVFile::reflect(engine::Type<TipsBoxDateCSVFile>& type)
 
 std::string TipsBoxDateCSVFile::filePath() const
 {
-    return engine::Folders::dataPath() + "/../data/" + std::string(fileName);
+    return engine::Folders::dataPath() + "/../data/tips.txt";
 }
 
 void TipsBoxDateCSVFile::onImportState(State s)

@@ -256,4 +256,11 @@ std::vector<float> DragPosition2::createPositions(int count)
     return DragPositionButton::createPositions(count);
 }
 
+engine::RectTransform* DragPosition2::add(engine::RectTransform* root, engine::RectTransform* pageIndexRoot, int index,
+                                          engine::RectTransform* itemTemplate,
+                                          engine::RectTransform* pageIndexPointTemplate)
+{
+    return DragPositionButton::add(root, pageIndexRoot, index, itemTemplate, pageIndexPointTemplate);
+}
+
 } // namespace Quel::UI

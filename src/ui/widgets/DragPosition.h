@@ -8,6 +8,7 @@
 
 namespace engine {
 class Camera;
+class RectTransform;
 class PointerEventData;
 } // namespace engine
 
@@ -70,6 +71,9 @@ public:
     void setPositionIndex(int index);
     void addCurPosition();
     static std::vector<float> createPositions(int count);
+    /// As `DragPositionButton::add`.
+    static engine::RectTransform* add(engine::RectTransform* root, engine::RectTransform* pageIndexRoot, int index,
+                                      engine::RectTransform* itemTemplate, engine::RectTransform* pageIndexPointTemplate);
 
     void onDrag(engine::PointerEventData& eventData) override;
     void onEndDrag(engine::PointerEventData& eventData) override;

@@ -35,7 +35,10 @@ void LayoutGroup::reflect(engine::Type<LayoutGroup>& type)
 
 RectTransform* LayoutGroup::rectTransform() const
 {
-    return RectTransform::of(object());
+    if (!m_Rect) {
+        m_Rect = RectTransform::of(object());
+    }
+    return m_Rect.get();
 }
 
 void LayoutGroup::calculateLayoutInputHorizontal()

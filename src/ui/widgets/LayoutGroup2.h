@@ -88,6 +88,7 @@ protected:
         }
     }
 
+    mutable Ref<engine::RectTransform> m_Rect; ///< Looked up on first use.
     engine::RectOffset m_Padding;
     engine::TextAnchor m_ChildAlignment = engine::TextAnchor::UpperLeft;
     engine::DrivenRectTransformTracker m_Tracker;

@@ -3,6 +3,8 @@
 #include "engine/core/Type.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/PointerEventData.h"
+#include "engine/render/Camera.h"
+#include "ui/widgets/DragPosition.h"
 #include "ui/widgets/DragPositionButton.h"
 #include "ui/widgets/PageIndex.h"
 
@@ -184,5 +186,73 @@ TEST_F(Carousel, WithoutAHandlerOrPagesNothingIsRequiredOrIndexed)
     step(50);
     EXPECT_FLOAT_EQ(at(), 0.0f);
     EXPECT_EQ(warnings().size(), 1u);
+    EXPECT_TRUE(errors().empty());
+}
+
+// A world carousel: a target at the origin seen by an orthographic camera 10 m in front of it,
+// 100 pixels a metre, pages at 0, -2 and -4 m on x.
+class WorldCarousel : public UIFixture {
+protected:
+    void SetUp() override
+    {
+        engine::Object* eye = engine::Object::create("eye");
+        eye->transform().setPosition(engine::Vector3(0.0f, 0.0f, -10.0f));
+        camera = eye->addComponent<engine::Camera>();
+        camera->orthographic = true;
+        camera->orthographicSize = 3.6f;
+        target = engine::Object::create("crate");
+        dots = engine::Object::create("dots");
+        for (int i = 0; i < 3; ++i) {
+            engine::Object::create("dot" + std::to_string(i), dots);
+        }
+        engine::Object* o = engine::Object::create("drag");
+        o->setActive(false);
+        drag = o->addComponent<DragPosition2>();
+        drag->rayCamera = camera;
+        drag->target = target;
+        drag->positions = {0.0f, -2.0f, -4.0f};
+        drag->_pageIndex = dots->addComponent<PageIndex2>();
+        o->setActive(true);
+        step();
+    }
+
+    void dragTo(float screenX)
+    {
+        engine::PointerEventData pointer;
+        pointer.position = Vector2(640.0f, 360.0f);
+        drag->onBeginDrag(pointer);
+        pointer.position = Vector2(screenX, 360.0f);
+        drag->onDrag(pointer);
+    }
+
+    engine::Camera* camera = nullptr;
+    engine::Object* target = nullptr;
+    engine::Object* dots = nullptr;
+    DragPosition2* drag = nullptr;
+};
+
+TEST_F(WorldCarousel, ADragPastAQuarterOfTheSpacingTurnsThePage)
+{
+    struct Case {
+        float screenX;
+        float held; ///< Metres, while the finger is down.
+        int page;
+    };
+    // Past the first page only a quarter of the overshoot shows; the decision point is the position
+    // plus the drag distance again.
+    for (Case c : {Case{740.0f, 0.25f, 0}, Case{590.0f, -0.5f, 0}, Case{580.0f, -0.6f, 1}}) {
+        SCOPED_TRACE(c.screenX);
+        drag->setPositionIndex(0);
+        dragTo(c.screenX);
+        EXPECT_NEAR(drag->getLockPosition(), c.held, 1e-4f);
+        engine::PointerEventData pointer;
+        drag->onEndDrag(pointer);
+        step(50);
+        EXPECT_EQ(drag->vPositionIndex, c.page);
+        EXPECT_NEAR(target->transform().position().x, drag->positions[c.page], 1e-5f);
+        EXPECT_FLOAT_EQ(dots->child(c.page)->transform().localScale().x, 1.0f);
+    }
+    drag->setPositionIndex(5);
+    EXPECT_EQ(warnings(), (std::vector<std::string>{"positions.Count <= vPositionIndex  vPositionIndex=5  positions.Count=3"}));
     EXPECT_TRUE(errors().empty());
 }
