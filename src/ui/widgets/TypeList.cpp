@@ -29,7 +29,8 @@ void TypeList::reflect(engine::Type<TypeList>& type)
 {
     type.field("root", &TypeList::root)
         .field("titleTemplate", &TypeList::titleTemplate)
-        .field("listTemplate", &TypeList::listTemplate);
+        .field("listTemplate", &TypeList::listTemplate)
+        .method("addTitle", static_cast<TypeList_Title* (TypeList::*)(const std::string&)>(&TypeList::addTitle));
 }
 
 void TypeList::awake()

@@ -35,7 +35,9 @@ public:
     TypeList_Title* getTitle(std::string_view title) const;
     /// The section of that text, made when there is none; `openTitleHandle` is kept (and told the
     /// open state at once) only by a title that has no handle yet.
-    TypeList_Title* addTitle(const std::string& title, TitleHandle openTitleHandle = {});
+    TypeList_Title* addTitle(const std::string& title, TitleHandle openTitleHandle);
+    /// The same without a handle; registered, so scene data and the runner can make sections.
+    TypeList_Title* addTitle(const std::string& title) { return addTitle(title, TitleHandle{}); }
     /// Moves `item` into the section (local layout kept); `openItemHandle` runs each time the
     /// section opens, and at once when it is open already.
     TypeList_Title* addItem(const std::string& title, engine::RectTransform* item, ItemHandle openItemHandle = {},

@@ -173,3 +173,15 @@ TEST_F(TypeLists, AFadeWhoseBodyIsDestroyedStops)
     EXPECT_TRUE(texts(engine::LogLevel::Exception).empty());
     EXPECT_TRUE(errors().empty());
 }
+
+TEST_F(TypeLists, ATapOnATitleOpensIt)
+{
+    build();
+    TypeList_Title* t = list->addTitle("Weapons");
+    t->object().addComponent<engine::Image>();
+    step(2);
+    const engine::Vector3 at = t->transform().position();
+    click(Vector2(at.x, at.y));
+    step();
+    EXPECT_TRUE(t->isOpen());
+}
