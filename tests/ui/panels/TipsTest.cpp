@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 #include "ui/panels/TipsBox.h"
 #include "ui/panels/TipsBubbles.h"
 
@@ -192,4 +193,29 @@ TEST_F(Bubbles, TheTargetPulsesAndClickingItFinishesTheStep)
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(overlay->vCurTips.get(), second);
     EXPECT_TRUE(errors().empty());
+}
+
+TEST_F(Tips, AHandlerShowsTheTipNamedByItsLabelOrItsObject)
+{
+    box->tipsInfos.push_back({"Jump", "Tap to jump", -1});
+    box->tipsInfos.push_back({"_grab", "Hold to grab", -1});
+    engine::Object* labelled = image(root, "_jump", Vector2(100.0f, 50.0f));
+    labelled->addComponent<engine::Button>();
+    rect(labelled, "text", Vector2(100.0f, 50.0f))->addComponent<engine::Text>()->setText("Jump");
+    auto* byLabel = labelled->addComponent<TipsBoxHandler>();
+    engine::Object* toggled = image(root, "_grab", Vector2(100.0f, 50.0f));
+    auto* toggle = toggled->addComponent<engine::Toggle>();
+    auto* byName = toggled->addComponent<TipsBoxHandler>();
+    engine::Object* bare = rect(root, "bare", Vector2(10.0f, 10.0f));
+    bare->addComponent<TipsBoxHandler>();
+
+    EXPECT_EQ(byLabel->key, "Jump");
+    EXPECT_EQ(byName->key, "_grab");
+    EXPECT_EQ(errors(), (std::vector<std::string>{"bare (Quel.UI.TipsBoxHandler)  can not find button or toggle!!!"}));
+
+    labelled->getComponent<engine::Button>()->press();
+    EXPECT_EQ(shown(), "Tap to jump");
+    toggle->setIsOn(true);
+    EXPECT_EQ(shown(), "Hold to grab");
+    EXPECT_TRUE(box->object().activeSelf());
 }
