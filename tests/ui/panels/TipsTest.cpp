@@ -219,3 +219,21 @@ TEST_F(Tips, AHandlerShowsTheTipNamedByItsLabelOrItsObject)
     EXPECT_EQ(shown(), "Hold to grab");
     EXPECT_TRUE(box->object().activeSelf());
 }
+
+TEST_F(Bubbles, EachTestUsesAnAppearanceEvenPastZeroAndAZeroPeriodPulsesNothing)
+{
+    start();
+    second->showCount = 1;
+    std::vector<bool> allowed;
+    for (int i = 0; i < 3; ++i) {
+        allowed.push_back(second->showEnable());
+    }
+    EXPECT_EQ(allowed, (std::vector<bool>{true, false, false}));
+    EXPECT_EQ(engine::Preferences::getInt("bubbles.second", 99), -2);
+
+    overlay->targetBounceTime = 0.0f;
+    overlay->show("first", engine::RectTransform::of(*goal));
+    step(10);
+    EXPECT_FLOAT_EQ(goal->transform().localScale().x, 1.0f);
+    EXPECT_TRUE(first->object().activeSelf());
+}

@@ -2,6 +2,7 @@
 
 #include "engine/core/Type.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/render/Camera.h"
 #include "ui/widgets/DragPosition.h"
@@ -255,4 +256,24 @@ TEST_F(WorldCarousel, ADragPastAQuarterOfTheSpacingTurnsThePage)
     drag->setPositionIndex(5);
     EXPECT_EQ(warnings(), (std::vector<std::string>{"positions.Count <= vPositionIndex  vPositionIndex=5  positions.Count=3"}));
     EXPECT_TRUE(errors().empty());
+}
+
+TEST_F(Carousel, PagesAndCopiesAreSpacedByTheReferenceWidth)
+{
+    auto* scaler = root->addComponent<engine::CanvasScaler>();
+    scaler->referenceResolution = Vector2(1280.0f, 720.0f);
+    EXPECT_EQ(DragPositionButton::createPositions(3), (std::vector<float>{0.0f, -1280.0f, -2560.0f}));
+    items[0]->positions.clear();
+    items[0]->axis = DragPositionButton::Axis::vertical;
+    items[0]->addPositionByResolution();
+    items[0]->addPositionByResolution();
+    EXPECT_EQ(items[0]->positions, (std::vector<float>{0.0f, -720.0f}));
+
+    engine::RectTransform* copy = DragPositionButton::add(engine::RectTransform::of(*content), nullptr, 2,
+                                                          engine::RectTransform::of(items[1]->object()),
+                                                          engine::RectTransform::of(*dots->child(0)));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->object().parent(), content);
+    EXPECT_FLOAT_EQ(copy->anchoredPosition().x, 2560.0f);
+    EXPECT_EQ(errors(), (std::vector<std::string>{"pageIndex == null"})); // the dot has no row to go in
 }
