@@ -112,7 +112,7 @@ void drive(Stick* stick, Vector2 v)
     }
 }
 
-enum class HintAt { Above, Below, Inside };
+enum class HintAt { Above, Below, Left, Right, Inside };
 
 // A small label on a dark pill that names the control's key, placed so that it hides no other control.
 void addHint(engine::Object* control, const char* text, HintAt at)
@@ -120,16 +120,36 @@ void addHint(engine::Object* control, const char* text, HintAt at)
     if (!control || control->find("keyHint")) {
         return;
     }
-    const float y = at == HintAt::Above ? 1.0f : at == HintAt::Below ? 0.0f : 0.5f;
-    const float pivotY = at == HintAt::Above ? 0.0f : at == HintAt::Below ? 1.0f : 0.5f;
-    const float gap = at == HintAt::Above ? kHintGap : at == HintAt::Below ? -kHintGap : 0.0f;
+    const Vector2 size(kHintPadding + kHintCharWidth * static_cast<float>(std::strlen(text)), kHintHeight);
+    Vector2 anchor(0.5f);
+    Vector2 offset(0.0f);
+    switch (at) {
+    case HintAt::Above:
+        anchor.y = 1.0f;
+        offset.y = kHintGap + 0.5f * size.y;
+        break;
+    case HintAt::Below:
+        anchor.y = 0.0f;
+        offset.y = -(kHintGap + 0.5f * size.y);
+        break;
+    case HintAt::Left:
+        anchor.x = 0.0f;
+        offset.x = -(kHintGap + 0.5f * size.x);
+        break;
+    case HintAt::Right:
+        anchor.x = 1.0f;
+        offset.x = kHintGap + 0.5f * size.x;
+        break;
+    case HintAt::Inside:
+        break;
+    }
     engine::Object* hint = engine::Object::create("keyHint", control);
     auto* rt = hint->addComponent<engine::RectTransform>();
-    rt->setAnchorMin(Vector2(0.5f, y));
-    rt->setAnchorMax(Vector2(0.5f, y));
-    rt->setPivot(Vector2(0.5f, pivotY));
-    rt->setSizeDelta(Vector2(kHintPadding + kHintCharWidth * static_cast<float>(std::strlen(text)), kHintHeight));
-    rt->setAnchoredPosition(Vector2(0.0f, gap));
+    rt->setAnchorMin(anchor);
+    rt->setAnchorMax(anchor);
+    // Centred on its own middle, so the label inside lines up with the pill.
+    rt->setSizeDelta(size);
+    rt->setAnchoredPosition(offset);
     auto* pill = hint->addComponent<engine::Image>();
     pill->setSprite(engine::Resources::load<engine::Sprite>("ui/button"));
     pill->setType(engine::Image::Type::Sliced);
@@ -138,9 +158,9 @@ void addHint(engine::Object* control, const char* text, HintAt at)
 
     engine::Object* labelObject = engine::Object::create("label", hint);
     auto* labelRect = labelObject->addComponent<engine::RectTransform>();
-    labelRect->setAnchorMin(Vector2(0.0f));
-    labelRect->setAnchorMax(Vector2(1.0f));
-    labelRect->setSizeDelta(Vector2(0.0f));
+    labelRect->setAnchorMin(Vector2(0.5f));
+    labelRect->setAnchorMax(Vector2(0.5f));
+    labelRect->setSizeDelta(size);
     auto* label = labelObject->addComponent<engine::Text>();
     label->setFontSize(kHintSize);
     label->setAlignment(engine::TextAnchor::MiddleCenter);
@@ -170,8 +190,8 @@ void VoKeyInput::start()
         engine::Object* bg = stick->object().find("bg");
         return bg ? bg : &stick->object();
     };
-    addHint(pad(move_.get()), "W A S D", HintAt::Below);
-    addHint(pad(look_.get()), "ARROWS", HintAt::Below);
+    addHint(pad(move_.get()), "W A S D", HintAt::Right);
+    addHint(pad(look_.get()), "ARROWS", HintAt::Left);
     for (std::size_t i = 0; i < std::size(kHands); ++i) {
         addHint(hands_[i] ? &hands_[i]->object() : nullptr, kHands[i].hint, HintAt::Above);
     }
