@@ -31,9 +31,9 @@ def release_hands(r):
 
 def tutorial(r):
     r.begin("first screen to the tutorial")
-    r("wait 1")
+    r("wait 1.5")
     r("tap _next")
-    r("wait 1")
+    r("wait 1.5")
     r("tap _playB")
     r("until 10 @VoApp VoApp.gaming == true")
     r("until 10 @VoSceneRoot VoSceneRoot.tutorial == true")
@@ -78,19 +78,19 @@ def tutorial(r):
         sx, sy, _ = r.stick_toward(far)
         r.hold("move", sx, sy)
         r.frames(3)
-    r.release("move")
+    r.hold("move", 0, 0)
     r.settle(6)
     here = r.actor()
     if here[0] < dock_b[0] - 1.0 or here[1] < -0.5:
         raise LegFailed(f"{r.leg}: the climber did not land on the far dock (at {here})")
 
     r.begin("grab the handle: the gate opens")
-    handle = r.position("handle")
+    handle = r.position("gateGear/handle")
     r.walk_to(plus(handle, dx=0.2, dz=-1.6), within=0.3)
     r.walk_to(plus(handle, dx=0.2, dz=-0.45), within=0.15)
     r.settle(3)
     r.hold("leftHand")
-    r("until 3 leftHand VoHand.grabCollider != null")
+    r("until 3 actor/leftHand VoHand.grabCollider != null")
     r("until 3 gateGear Quel.Gear.GearTrigger.values == [1]")
     r.frames(30)
     r.release("leftHand")
@@ -120,8 +120,12 @@ def tutorial(r):
         raise LegFailed(f"{r.leg}: still below the wall's top at {top:.2f} (at {r.actor()})")
 
     r.begin("into the exit")
+    r("wait 1")
+    # off the wall's edge slowly: the climber comes up on it with its heels over the drop
+    r.walk_to(plus(front, dz=1.5), within=0.3, strength=0.35)
     r.walk_to(r.position("exit"), within=0.4)
     r("until 5 @VoApp VoApp.inTransition == true")
+    r.release("move")
 
 
 if __name__ == "__main__":

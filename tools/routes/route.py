@@ -47,6 +47,7 @@ class Runner:
 
     def release(self, control):
         self(f"release view_input/{control}")
+        self.frames(1)
 
     def tap(self, control):
         self(f"tap view_input/{control}")
@@ -86,19 +87,25 @@ class Runner:
         self.leg = name
         print(f"leg: {name}", file=sys.stderr)
 
-    def walk_to(self, target, within=0.5, seconds=20.0, step=4):
-        """Walk until the climber is within `within` metres (on the ground plane) of `target`."""
+    def walk_to(self, target, within=0.5, seconds=20.0, step=4, strength=1.0):
+        """Walk until the climber is within `within` metres (on the ground plane) of `target`, the
+        stick deflected `strength` at most."""
         frames = 0
         while frames < seconds * 60:
             sx, sy, d = self.stick_toward(target)
             if d <= within:
                 break
             # ease off near the target: the climber runs about 4.5 m/s at full stick
-            slow = min(1.0, max(0.3, d / 1.5))
+            slow = min(strength, max(0.3, d / 1.5))
+            if os.environ.get("ROUTE_TRACE"):
+                print(f"  {self.leg}: at {[round(v, 2) for v in self.actor()]} {self.state()} "
+                      f"stick {sx * slow:.2f} {sy * slow:.2f}", file=sys.stderr)
             self.hold("move", sx * slow, sy * slow)
             self.frames(step if d > 1.5 else 2)
             frames += step
-        self.release("move")
+        # The finger stays down with the stick at rest: a fresh press on the floating move stick can
+        # land on the jump button it carries.
+        self.hold("move", 0.0, 0.0)
         if frames >= seconds * 60:
             raise LegFailed(f"{self.leg}: did not reach {target} in {seconds} s (at {self.actor()})")
 
