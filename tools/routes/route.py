@@ -21,6 +21,7 @@ class Runner:
         self.proc = subprocess.Popen([playtest] + argv[2:], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                      text=True, bufsize=1)
         self.leg = "start"
+        self.held = set()
 
     def __call__(self, line):
         """One command; its value, or LegFailed naming the leg."""
@@ -44,16 +45,21 @@ class Runner:
     def hold(self, control, x=0.0, y=0.0):
         """A finger on the control (a joystick deflected to the stick vector x, y), until released."""
         self(f"hold view_input/{control} {x:.3f} {y:.3f}")
+        self.held.add(control)
 
     def release(self, control):
-        self(f"release view_input/{control}")
-        self.frames(1)
+        """Lifts the finger, if one is down there."""
+        if control in self.held:
+            self.held.discard(control)
+            self(f"release view_input/{control}")
+            self.frames(1)
 
     def tap(self, control):
         self(f"tap view_input/{control}")
 
     def frames(self, n):
-        self(f"frames {n}")
+        """n sixtieths of a second, whatever the runner's frame rate, so legs play alike at any."""
+        self(f"wait {n / 60:.6f}")
 
     # --- looking ---
 
@@ -107,6 +113,8 @@ class Runner:
         # land on the jump button it carries.
         self.hold("move", 0.0, 0.0)
         if frames >= seconds * 60:
+            if os.environ.get("ROUTE_SHOTS"):
+                self(f"shot {os.environ['ROUTE_SHOTS']}/stuck_{self.leg.split()[0]}_{int(self.actor()[0])}.png")
             raise LegFailed(f"{self.leg}: did not reach {target} in {seconds} s (at {self.actor()})")
 
     def state(self):
