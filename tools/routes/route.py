@@ -90,8 +90,12 @@ class Runner:
     # --- legs ---
 
     def begin(self, name):
+        """A new leg; with ROUTE_SHOTS=DIR set, a shot of where it starts goes there."""
         self.leg = name
+        self.legs = getattr(self, "legs", 0) + 1
         print(f"leg: {name}", file=sys.stderr)
+        if os.environ.get("ROUTE_SHOTS"):
+            self(f"shot {os.environ['ROUTE_SHOTS']}/leg{self.legs:02d}.png")
 
     def walk_to(self, target, within=0.5, seconds=20.0, step=4, strength=1.0):
         """Walk until the climber is within `within` metres (on the ground plane) of `target`, the
@@ -114,7 +118,7 @@ class Runner:
         self.hold("move", 0.0, 0.0)
         if frames >= seconds * 60:
             if os.environ.get("ROUTE_SHOTS"):
-                self(f"shot {os.environ['ROUTE_SHOTS']}/stuck_{self.leg.split()[0]}_{int(self.actor()[0])}.png")
+                self(f"shot {os.environ['ROUTE_SHOTS']}/leg{self.legs:02d}_stuck.png")
             raise LegFailed(f"{self.leg}: did not reach {target} in {seconds} s (at {self.actor()})")
 
     def state(self):
