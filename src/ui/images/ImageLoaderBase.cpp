@@ -28,6 +28,11 @@ void ImageLoaderBase::reflect(engine::Type<ImageLoaderBase>& type)
         .field("vTexture", &ImageLoaderBase::vTexture)
         .field("vSprite", &ImageLoaderBase::vSprite)
         .method("Do", &ImageLoaderBase::Do)
+        // The write-only properties, as the setters they are.
+        .method("texture", &ImageLoaderBase::setTexture)
+        .method("sprite", &ImageLoaderBase::setSprite)
+        .method("textureNoDestroy", &ImageLoaderBase::setTextureNoDestroy)
+        .method("spriteNoDestroy", &ImageLoaderBase::setSpriteNoDestroy)
         .method("doE", &ImageLoaderBase::doE)
         .method("destroyTexture", &ImageLoaderBase::destroyTexture)
         .method("autoGet", &ImageLoaderBase::autoGet);
