@@ -2,10 +2,12 @@
 
 #include "../../support/HttpServer.h"
 #include "engine/core/Type.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Folders.h"
 #include "engine/platform/WebRequest.h"
 #include "engine/render/Sprite.h"
+#include "engine/ui/Button.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Resources.h"
 #include "engine/ui/RawImage.h"
@@ -304,6 +306,20 @@ TEST_F(ImageLoaderTest, ACachedFileThatIsNoPictureIsDeletedAndTheNextLoadDownloa
     EXPECT_EQ(files::readBytes(l->cachingPath()), bytesOf(red));
 }
 
+TEST_F(ImageLoaderTest, TheRedownloadButtonLoadsOnceMoreAndGoes)
+{
+    ImageDownloader* l = loader(server.url("/red.png"));
+    l->caching = false;
+    Button* button = l->initClick2Redownload();
+    ASSERT_NE(button, nullptr);
+    Ref<Button> alive(button);
+    button->onClick.invoke();
+    ASSERT_TRUE(loaded(l));
+    EXPECT_EQ(hits, 1);
+    EXPECT_FALSE(alive) << "the button goes after its click";
+    EXPECT_EQ(l->getComponent<Button>(), nullptr);
+}
+
 TEST_F(ImageLoaderTest, ReloadingReleasesWhatWasShownBefore)
 {
     ImageDownloader* l = loader(server.url("/red.png"), false);
@@ -396,6 +412,10 @@ TEST_F(ImageLoaderTest, ClearingDeletesOnlyTheFilesDirectlyInTheCache)
     files::remove(dir);
     ImageDownloader::clearCaching(); // a missing folder deletes nothing
     EXPECT_TRUE(errors().empty());
+
+    ImageDownloader::openCachingFolder();
+    EXPECT_TRUE(logged("cachingFolder=" + dir));
+    EXPECT_EQ(Application::openedUrls().back(), dir);
 }
 
 TEST_F(ImageLoaderTest, AutoGetPicksTheLoaderThePathWants)
