@@ -6,6 +6,7 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/Folders.h"
 #include "engine/platform/WebRequest.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/render/Texture2D.h"
@@ -223,6 +224,16 @@ TEST_F(ImageLoaderTest, ADownloadIsShownCachedAsReceivedAndReadFromTheCacheAfter
     EXPECT_EQ(shown(second), kRed);
     EXPECT_EQ(hits, 1);
     EXPECT_TRUE(errors().empty());
+
+    // On screen: the picture fills its 100 x 100 box in the middle of the 1280 x 720 canvas.
+    destroy(&first->object());
+    Renderer& renderer = world.service<Renderer>();
+    renderer.requestFrame();
+    step();
+    const std::vector<uint8_t>& rgba = renderer.readPixels();
+    ASSERT_EQ(rgba.size(), std::size_t{1280} * 720 * 4) << "no GL context to draw with";
+    const uint8_t* centre = &rgba[(std::size_t{360} * 1280 + 640) * 4];
+    EXPECT_EQ(Color32(centre[0], centre[1], centre[2], centre[3]), kRed);
 }
 
 TEST_F(ImageLoaderTest, WithoutCachingTheCacheIsNeitherReadNorWritten)
