@@ -17,6 +17,13 @@ Simulation& simulation()
     return physics::WorldAccess::of(PhysicsWorld::current());
 }
 
+/// The hit list of a single-hit query: kept between queries so that a cast allocates nothing.
+std::vector<RaycastHit>& singleHits()
+{
+    thread_local std::vector<RaycastHit> hits;
+    return hits;
+}
+
 bool first(std::vector<RaycastHit>& hits, RaycastHit& hit)
 {
     hit = hits.empty() ? RaycastHit{} : hits.front();
@@ -47,7 +54,7 @@ Simulation::CastShape capsuleShape(const Vector3& p1, const Vector3& p2, float r
 bool Physics::raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
                       int layerMask, QueryTriggers triggers)
 {
-    std::vector<RaycastHit> hits;
+    std::vector<RaycastHit>& hits = singleHits();
     simulation().cast({}, origin, direction, maxDistance, layerMask, triggers, true, hits);
     return first(hits, hit);
 }
@@ -63,7 +70,7 @@ std::vector<RaycastHit> Physics::raycastAll(const Vector3& origin, const Vector3
 bool Physics::sphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit,
                          float maxDistance, int layerMask, QueryTriggers triggers)
 {
-    std::vector<RaycastHit> hits;
+    std::vector<RaycastHit>& hits = singleHits();
     simulation().cast(sphereShape(radius), origin, direction, maxDistance, layerMask, triggers, true, hits);
     return first(hits, hit);
 }
@@ -80,7 +87,7 @@ bool Physics::capsuleCast(const Vector3& point1, const Vector3& point2, float ra
                           const Vector3& direction, RaycastHit& hit, float maxDistance, int layerMask,
                           QueryTriggers triggers)
 {
-    std::vector<RaycastHit> hits;
+    std::vector<RaycastHit>& hits = singleHits();
     simulation().cast(capsuleShape(point1, point2, radius), (point1 + point2) * 0.5f, direction, maxDistance,
                       layerMask, triggers, true, hits);
     return first(hits, hit);

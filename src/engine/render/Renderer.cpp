@@ -31,6 +31,7 @@ struct Renderer::Scratch {
     std::vector<Camera*> cameras;
     std::vector<std::pair<uint32_t, std::array<Plane, 6>>> views;
     std::vector<MeshRenderer*> changed;
+    std::vector<ParticleSystem*> particles;
     Device::Scene scene;
 };
 
@@ -155,7 +156,8 @@ RenderSettings& Renderer::activeSettings()
 void Renderer::stepParticles()
 {
     float dt = Time::deltaTime();
-    auto list = particles_;
+    std::vector<ParticleSystem*>& list = scratch_->particles; // a system may come or go while stepping
+    list = particles_;
     for (ParticleSystem* p : list) {
         if (p->isActiveAndEnabled()) {
             p->simulate(dt);

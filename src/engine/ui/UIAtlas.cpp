@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include <stb_rect_pack.h>
+
 namespace engine {
 
 namespace {
@@ -19,10 +21,36 @@ UIAtlas& UIAtlas::shared()
     return atlas;
 }
 
+/// A skyline packer over the whole atlas; glyphs come one at a time, each with its padding.
+struct UIAtlas::Packer {
+    stbrp_context context{};
+    std::vector<stbrp_node> nodes;
+
+    explicit Packer(int size) : nodes(static_cast<std::size_t>(size))
+    {
+        stbrp_init_target(&context, size, size, nodes.data(), static_cast<int>(nodes.size()));
+    }
+    /// The lower left corner of a free w x h place, if there is one.
+    bool take(int w, int h, int& x, int& y)
+    {
+        stbrp_rect r{};
+        r.w = w;
+        r.h = h;
+        if (!stbrp_pack_rects(&context, &r, 1) || !r.was_packed) {
+            return false;
+        }
+        x = r.x;
+        y = r.y;
+        return true;
+    }
+};
+
 UIAtlas::UIAtlas()
 {
     reset(kFirstSize);
 }
+
+UIAtlas::~UIAtlas() = default;
 
 void UIAtlas::reset(int size)
 {
@@ -35,9 +63,10 @@ void UIAtlas::reset(int size)
     }
     whiteUV_ = Vector2(kWhiteBlock * 0.5f / size);
     glyphs_.clear();
-    shelfX_ = kWhiteBlock + kPadding;
-    shelfY_ = 0;
-    shelfHeight_ = kWhiteBlock;
+    packer_ = std::make_unique<Packer>(size);
+    int x = 0;
+    int y = 0;
+    packer_->take(kWhiteBlock + kPadding, kWhiteBlock + kPadding, x, y); // the first place: the corner
     ++version_;
 }
 
@@ -56,19 +85,15 @@ const UIAtlas::Glyph* UIAtlas::place(uint64_t key, const Bitmap& bitmap)
                      "  height=" + std::to_string(h));
         return nullptr;
     }
-    if (shelfX_ + w + kPadding > size_) {
-        shelfY_ += shelfHeight_ + kPadding;
-        shelfX_ = 0;
-        shelfHeight_ = 0;
-    }
-    if (shelfY_ + h + kPadding > size_) {
+    int x0 = 0;
+    int y0 = 0;
+    if (!packer_->take(w + kPadding, h + kPadding, x0, y0)) {
         // Full: grow once, else start again. Either way every glyph placed so far is gone, so the
         // generation moves on and texts render theirs again.
         reset(std::min(size_ * 2, kLargestSize));
         ++generation_;
+        packer_->take(w + kPadding, h + kPadding, x0, y0); // fits: checked against the size above
     }
-    int x0 = shelfX_;
-    int y0 = shelfY_;
     for (int row = 0; row < h; ++row) {
         // Bitmaps come top row first; the atlas keeps the bottom row first.
         int y = y0 + (h - 1 - row);
@@ -77,8 +102,6 @@ const UIAtlas::Glyph* UIAtlas::place(uint64_t key, const Bitmap& bitmap)
                 bitmap.coverage[static_cast<std::size_t>(row) * w + col];
         }
     }
-    shelfX_ += w + kPadding;
-    shelfHeight_ = std::max(shelfHeight_, h);
     ++version_;
     float s = static_cast<float>(size_);
     Glyph g;

@@ -4,6 +4,7 @@
 #include "engine/core/Math.h"
 
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -58,7 +59,13 @@ public:
     /// Empties the atlas (keeps the white block); for tests and when it is full.
     void clear();
 
+    ~UIAtlas();
+    UIAtlas(const UIAtlas&) = delete;
+    UIAtlas& operator=(const UIAtlas&) = delete;
+
 private:
+    struct Packer;
+
     UIAtlas();
     const Glyph* place(uint64_t key, const Bitmap& bitmap);
     void reset(int size);
@@ -66,9 +73,7 @@ private:
     int size_ = 0;
     std::vector<Color32> pixels_;
     std::unordered_map<uint64_t, Glyph> glyphs_;
-    int shelfX_ = 0;
-    int shelfY_ = 0;
-    int shelfHeight_ = 0;
+    std::unique_ptr<Packer> packer_;
     Vector2 whiteUV_{0.0f};
     uint32_t generation_ = 1;
     uint32_t version_ = 1;

@@ -6,6 +6,7 @@
 
 #include "engine/core/Type.h"
 #include "engine/physics/Joint.h"
+#include "engine/physics/Physics.h"
 
 #include "../../support/AllocationCounter.h"
 
@@ -85,6 +86,32 @@ TEST_F(PhysicsSteadyState, AStepAllocatesNothingWithManyContacts)
     EXPECT_EQ(testing_support::allocationCount() - before, 0u);
     EXPECT_LT(gBulletAllocations - bulletBefore, 30u); // 300 steps
     EXPECT_GT(counters.front()->notices, 300);
+}
+
+TEST_F(PhysicsSteadyState, CastsForOneHitAllocateNothing)
+{
+    // The climber feels for the ground with a ray and a sphere every frame.
+    ground();
+    for (int i = 0; i < 4; ++i) {
+        box("step", {static_cast<float>(i), 0.5f, 0.0f}, Vector3(0.5f));
+    }
+    step(2);
+    RaycastHit hit;
+    auto casts = [&] {
+        int hits = 0;
+        for (int i = 0; i < 4; ++i) {
+            Vector3 above{static_cast<float>(i), 3.0f, 0.0f};
+            hits += Physics::raycast(above, {0.0f, -1.0f, 0.0f}, hit, 10.0f);
+            hits += Physics::sphereCast(above, 0.2f, {0.0f, -1.0f, 0.0f}, hit, 10.0f);
+        }
+        return hits;
+    };
+    casts(); // the lists grow to their working size
+    uint64_t before = testing_support::allocationCount();
+    int hits = casts();
+    EXPECT_EQ(testing_support::allocationCount() - before, 0u);
+    EXPECT_EQ(hits, 8);
+    EXPECT_EQ(hit.collider->object().name(), "step");
 }
 
 } // namespace

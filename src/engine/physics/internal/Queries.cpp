@@ -24,7 +24,17 @@ struct Candidate {
     btVector3 point{0, 0, 0};
     btVector3 normal{0, 0, 0};
     bool overlap = false; ///< touching at the start
+    uint32_t seq = 0;     ///< order of arrival: keeps sorting stable without a temporary buffer
 };
+
+/// The candidates of the query under way. Queries do not nest (the callbacks run no game code), so
+/// one list a thread, kept between queries, spares every cast its allocations.
+std::vector<Candidate>& candidates()
+{
+    thread_local std::vector<Candidate> list;
+    list.clear();
+    return list;
+}
 
 /// What a query may hit.
 struct Filter {
@@ -81,8 +91,8 @@ struct RayHits : btCollisionWorld::RayResultCallback {
                               ? r.m_hitNormalLocal
                               : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
             float length = (to - from).length();
-            out.push_back(
-                Candidate{rec, r.m_hitFraction * length, from.lerp(to, r.m_hitFraction), n.normalized()});
+            out.push_back(Candidate{rec, r.m_hitFraction * length, from.lerp(to, r.m_hitFraction), n.normalized(),
+                                    false, static_cast<uint32_t>(out.size())});
         }
         return m_closestHitFraction; // keep every hit
     }
@@ -104,7 +114,8 @@ struct SweepHits : btCollisionWorld::ConvexResultCallback {
             btVector3 n = normalInWorldSpace
                               ? r.m_hitNormalLocal
                               : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-            out.push_back(Candidate{rec, r.m_hitFraction * length, r.m_hitPointLocal, n.normalized()});
+            out.push_back(Candidate{rec, r.m_hitFraction * length, r.m_hitPointLocal, n.normalized(), false,
+                                    static_cast<uint32_t>(out.size())});
         }
         return m_closestHitFraction;
     }
@@ -132,6 +143,7 @@ struct OverlapHits : btCollisionWorld::ContactResultCallback {
             Candidate c;
             c.record = rec;
             c.overlap = true;
+            c.seq = static_cast<uint32_t>(out.size());
             out.push_back(c);
         }
         return 0;
@@ -139,22 +151,25 @@ struct OverlapHits : btCollisionWorld::ContactResultCallback {
 };
 
 // One candidate a collider (touching at the start wins, else the nearest), sorted by distance,
-// then creation.
+// then creation. Ties fall back on the order of arrival, as a stable sort would keep them.
 void settle(std::vector<Candidate>& c)
 {
-    std::stable_sort(c.begin(), c.end(), [](const Candidate& a, const Candidate& b) {
+    std::sort(c.begin(), c.end(), [](const Candidate& a, const Candidate& b) {
         if (a.record->serial != b.record->serial) {
             return a.record->serial < b.record->serial;
         }
         if (a.overlap != b.overlap) {
             return a.overlap;
         }
-        return a.distance < b.distance;
+        if (a.distance != b.distance) {
+            return a.distance < b.distance;
+        }
+        return a.seq < b.seq;
     });
     c.erase(std::unique(c.begin(), c.end(),
                         [](const Candidate& a, const Candidate& b) { return a.record == b.record; }),
             c.end());
-    std::stable_sort(c.begin(), c.end(), [](const Candidate& a, const Candidate& b) {
+    std::sort(c.begin(), c.end(), [](const Candidate& a, const Candidate& b) {
         float da = a.overlap ? 0.0f : a.distance;
         float db = b.overlap ? 0.0f : b.distance;
         if (da != db) {
@@ -224,7 +239,7 @@ void Simulation::cast(const CastShape& shape, const Vector3& origin, const Vecto
     f.triggers = triggers;
     Vector3 dir = math::normalizeSafe(direction);
     float length = dir == Vector3(0.0f) ? 0.0f : castLength(maxDistance);
-    std::vector<Candidate> found;
+    std::vector<Candidate>& found = candidates();
     btVector3 from = toBt(origin);
     if (shape.kind == Cast::Ray) {
         if (length <= 0.0f) {
@@ -257,7 +272,7 @@ void Simulation::overlap(const btCollisionShape& shape, const btTransform& pose,
     Filter f;
     f.mask = static_cast<uint32_t>(layerMask);
     f.triggers = triggers;
-    std::vector<Candidate> found;
+    std::vector<Candidate>& found = candidates();
     overlapPhase(*world_, shape, pose, f, found);
     settle(found);
     for (const Candidate& c : found) {
@@ -276,7 +291,7 @@ void Simulation::sweep(const RigidBody& body, const Vector3& direction, float ma
     }
     Vector3 dir = math::normalizeSafe(direction);
     float length = dir == Vector3(0.0f) ? 0.0f : castLength(maxDistance);
-    std::vector<Candidate> found;
+    std::vector<Candidate>& found = candidates();
     for (ColliderRecord* member : e->colliders) {
         if (member->concave || !member->shape->isConvex()) {
             continue;
