@@ -1,6 +1,7 @@
 #include "UIFixture.h"
 
 #include "engine/core/Time.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/Input.h"
 #include "foundation/core/QuelGame.h"
 #include "ui/panels/NavigationPanels.h"
@@ -159,4 +160,12 @@ TEST_F(StockPanels, TheFightingPanelRemembersItsPauseButton)
     world.applicationPause(true);
     EXPECT_FALSE(fight->visible());
     EXPECT_FALSE(game->isPlaying());
+}
+
+TEST_F(StockPanels, TheConfirmationsQuitAsksTheApplicationToEnd)
+{
+    engine::Application::resetQuit();
+    quit->object().sendMessage("on_quit");
+    EXPECT_TRUE(engine::Application::quitRequested());
+    engine::Application::resetQuit();
 }
