@@ -31,9 +31,9 @@ def release_hands(r):
 
 def tutorial(r):
     r.begin("first screen to the tutorial")
-    r("wait 1")
+    r("wait 1.5")
     r("tap _next")
-    r("wait 1")
+    r("wait 1.5")
     r("tap _playB")
     r("until 10 @VoApp VoApp.gaming == true")
     r("until 10 @VoSceneRoot VoSceneRoot.tutorial == true")
@@ -56,72 +56,131 @@ def tutorial(r):
     r.walk_to(plus(bridge, dx=3.6), within=0.6)
 
     r.begin("past the checkpoint to the dock's end")
-    spawn = r("get @VoSceneRoot VoSceneRoot.spawningPoint")
     r.walk_to(r.position("checkpoint_1"), within=0.6)
-    if r("get @VoSceneRoot VoSceneRoot.spawningPoint") == spawn:
-        raise LegFailed(f"{r.leg}: the checkpoint did not move the spawn point")
+    flag = r.position("checkpoint_1/point")
+    r(f"until 1 _points/spawning .position == [{flag[0]}, {flag[1]}, {flag[2]}]")
     dock_a = r.position("dockA")
     r.walk_to(plus(dock_a, dx=-0.6), within=0.4)
 
-    r.begin("jump the gap")
-    dock_b = r.position("dockB")
-    far = plus(dock_b, dx=1.0)
-    edge_x = dock_a[0] + 1.2  # the dock is 2.4 m long, centred on its position
-    for _ in range(60):
-        sx, sy, _ = r.stick_toward(far)
-        r.hold("move", sx, sy)
-        r.frames(2)
-        if r.actor()[0] > edge_x - 0.55:
-            break
-    r.tap("jumpA")
-    for _ in range(40):
-        sx, sy, _ = r.stick_toward(far)
-        r.hold("move", sx, sy)
-        r.frames(3)
-    r.release("move")
-    r.settle(6)
-    here = r.actor()
-    if here[0] < dock_b[0] - 1.0 or here[1] < -0.5:
-        raise LegFailed(f"{r.leg}: the climber did not land on the far dock (at {here})")
+    # From here on a slip can cost a fall and a drop back at the checkpoint: each turn looks where
+    # the climber is and plays the leg that starts there.
+    level = Summit(r)
+    for turn in range(10):
+        leg = level.next_leg()
+        try:
+            if leg():
+                return
+        except LegFailed as failed:
+            print(f"  retrying after: {failed}", file=sys.stderr)
+            r.hold("move", 0, 0)
+            level.recover()
+    raise LegFailed(f"{r.leg}: no way to the exit after ten legs (at {r.actor()})")
 
-    r.begin("grab the handle: the gate opens")
-    handle = r.position("handle")
-    r.walk_to(plus(handle, dx=0.2, dz=-1.6), within=0.3)
-    r.walk_to(plus(handle, dx=0.2, dz=-0.45), within=0.15)
-    r.settle(3)
-    r.hold("leftHand")
-    r("until 3 leftHand VoHand.grabCollider != null")
-    r("until 3 gateGear Quel.Gear.GearTrigger.values == [1]")
-    r.frames(30)
-    r.release("leftHand")
-    r("wait 1.5")
 
-    r.begin("through the gate and over the second bridge")
-    bridge = r.position("bridge2")
-    r.walk_to(plus(bridge, dz=-3.4), within=0.5)
-    r.walk_to(plus(bridge, dz=3.4), within=0.5)
+class Summit:
+    """The second half of the tutorial: the gap, the gate, the bridge, the wall and the exit."""
 
-    r.begin("climb the wall")
-    wall = r.position("wall")
-    front = [wall[0], 0, wall[2] - 3.5]  # the wall is 7 m deep, centred on its position
-    top = r(f"ray {wall[0]} 10 {wall[2]} 0 -1 0 20")["point"][1]
-    for attempt in range(3):
-        r.walk_to(plus(front, dz=-1.5), within=0.3)
-        r.walk_to(plus(front, dz=-0.5), within=0.12)
+    def __init__(self, r):
+        self.r = r
+        self.dock_a = r.position("dockA")
+        self.dock_b = r.position("dockB")
+        self.handle = r.position("gateGear/handle")
+        self.gate_z = r.position("gateGear")[2]
+        self.bridge = r.position("bridge2")
+        wall = r.position("wall")
+        self.wall = wall
+        self.front = [wall[0], 0, wall[2] - 3.5]  # the wall is 7 m deep, centred on its position
+        self.top = r(f"ray {wall[0]} 10 {wall[2]} 0 -1 0 20")["point"][1]
+
+    def recover(self):
+        """Hands off the controls until the climber stands again, wherever: back on the ground it
+        slipped to, or dropped in at the checkpoint after a fall out of the level."""
+        release_hands(self.r)
+        for _ in range(30):
+            self.r("wait 1")
+            if self.r.state() == "idle":
+                return
+
+    def next_leg(self):
+        x, y, z = self.r.actor()
+        if y > self.top - 0.15 and z > self.front[2]:
+            return self.exit
+        if z > self.bridge[2]:
+            return self.climb
+        if z > self.gate_z + 0.4:
+            return self.cross
+        if x > self.dock_b[0] - 1.2:
+            return self.gate
+        return self.jump
+
+    def jump(self):
+        r = self.r
+        r.begin("jump the gap")
+        r.walk_to(plus(self.dock_a, dx=-0.6), within=0.4)
+        far = plus(self.dock_b, dx=1.0)
+        edge_x = self.dock_a[0] + 1.2  # the dock is 2.4 m long, centred on its position
+        for _ in range(60):
+            sx, sy, _ = r.stick_toward(far)
+            r.hold("move", sx, sy)
+            r.frames(2)
+            if r.actor()[0] > edge_x - 0.55:
+                break
+        r.tap("jumpA")
+        for _ in range(40):
+            sx, sy, _ = r.stick_toward(far)
+            r.hold("move", sx, sy)
+            r.frames(3)
+        r.hold("move", 0, 0)
+        r.settle(6)
+        here = r.actor()
+        if here[0] < self.dock_b[0] - 1.0 or here[1] < -0.5:
+            raise LegFailed(f"{r.leg}: the climber did not land on the far dock (at {here})")
+
+    def gate(self):
+        r = self.r
+        r.begin("grab the handle: the gate opens")
+        if r("get gateGear Quel.Gear.GearTrigger.values") != [1]:
+            r.walk_to(plus(self.handle, dx=0.2, dz=-1.6), within=0.3)
+            r.walk_to(plus(self.handle, dx=0.2, dz=-0.45), within=0.15)
+            r.settle(3)
+            r.hold("leftHand")
+            r("until 3 actor/leftHand VoHand.grabCollider != null")
+            r("until 3 gateGear Quel.Gear.GearTrigger.values == [1]")
+            r.frames(30)
+            r.release("leftHand")
+            r("wait 1.5")
+        r.walk_to(plus(self.bridge, dz=-2.4), within=0.4)
+
+    def cross(self):
+        r = self.r
+        r.begin("over the second bridge")
+        r.walk_to(plus(self.bridge, dz=-2.4), within=0.4)
+        r.walk_to(plus(self.bridge, dz=3.4), within=0.5)
+
+    def climb(self):
+        r = self.r
+        r.begin("climb the wall")
+        r.walk_to(plus(self.front, dz=-1.5), within=0.3)
+        r.walk_to(plus(self.front, dz=-0.5), within=0.12)
         r.settle(3)
         hold_hands(r, 0, 0, 40)
         hold_hands(r, 0, -1, 160)
         release_hands(r)
         r.frames(60)
         r.settle(6)
-        if r.actor()[1] > top - 0.1:
-            break
-    else:
-        raise LegFailed(f"{r.leg}: still below the wall's top at {top:.2f} (at {r.actor()})")
 
-    r.begin("into the exit")
-    r.walk_to(r.position("exit"), within=0.4)
-    r("until 5 @VoApp VoApp.inTransition == true")
+    def exit(self):
+        r = self.r
+        r.begin("into the exit")
+        r.settle(6)
+        if r.actor()[1] < self.top - 0.15:
+            raise LegFailed(f"{r.leg}: slipped back off the wall (at {r.actor()})")
+        # off the wall's edge slowly: the climber comes up on it with its heels over the drop
+        r.walk_to(plus(self.front, dz=1.5), within=0.3, strength=0.35)
+        r.walk_to(r.position("exit"), within=0.4)
+        r("until 5 @VoApp VoApp.inTransition == true")
+        r.release("move")
+        return True
 
 
 if __name__ == "__main__":

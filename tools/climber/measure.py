@@ -3,12 +3,14 @@
 do").
 
     python3 tools/climber/measure.py [--playtest build/playtest] [--fps 30,60,144] [--only NAME,...]
+    python3 tools/climber/measure.py --check docs/levels.md     (what ctest runs)
 
 Each ability is tried on a small probe scene of its own (written to a temporary folder: a floor, one
 obstacle, the climber and the camera rig placed from their templates) by driving the climber's stick
 and button handlers once a frame in the runner, as the on-screen controls do. A size is searched for
 each ability (largest gap, highest ledge...) and the largest that works at every frame rate is what
-the table gives. Re-run it after any change of tuning and update the table with what it prints.
+the table gives. Re-run it after any change of tuning and update the table with what it prints;
+`--check` tries each figure of the table once at each rate and fails when one no longer holds.
 
 Python 3 with its standard library only.
 """
@@ -303,18 +305,48 @@ def highest(p, fps, test, low, high, step):
     return best
 
 
+# key, the table's label, the measure, and the check that a table figure still holds at one rate
 ABILITIES = [
-    ("walk", "Walking speed (m/s)", lambda p, fps: walking_speed(p, fps)),
+    ("walk", "Walking speed (m/s)", lambda p, fps: walking_speed(p, fps),
+     lambda p, fps, v: (walking_speed(p, fps) or 0.0) >= 0.95 * v),
     ("gap", "Widest gap jumped, running, level to level (m)",
-     lambda p, fps: highest(p, fps, jumps_gap, 1.0, 8.0, 0.25)),
+     lambda p, fps: highest(p, fps, jumps_gap, 1.0, 8.0, 0.25), jumps_gap),
     ("standing", "Highest ledge grabbed from standing (top above the feet, m)",
-     lambda p, fps: highest(p, fps, grabs_standing, 1.2, 3.0, 0.1)),
+     lambda p, fps: highest(p, fps, grabs_standing, 1.2, 3.0, 0.1), grabs_standing),
     ("jumping", "Highest ledge grabbed from a standing jump (m)",
-     lambda p, fps: highest(p, fps, grabs_jumping, 1.2, 3.5, 0.1)),
+     lambda p, fps: highest(p, fps, grabs_jumping, 1.2, 3.5, 0.1), grabs_jumping),
     ("climb", "Highest ledge climbed onto with both hands (m)",
-     lambda p, fps: highest(p, fps, climbs_onto, 0.8, 2.5, 0.1)),
-    ("swing", "Swing from a bar: landing beyond the bar (m)", lambda p, fps: swing_reach(p, fps)),
+     lambda p, fps: highest(p, fps, climbs_onto, 0.8, 2.5, 0.1), climbs_onto),
+    ("swing", "Swing from a bar: landing beyond the bar (m)", lambda p, fps: swing_reach(p, fps),
+     lambda p, fps, v: (swing_reach(p, fps) or -1.0) >= v - 0.05),
 ]
+
+
+def table_figures(path):
+    """The "All rates" figure of each row of the table in the level guide, by label."""
+    figures = {}
+    labels = {label for _, label, _, _ in ABILITIES}
+    with open(path) as f:
+        for line in f:
+            cells = [c.strip() for c in line.strip().strip("|").split("|")]
+            if len(cells) > 2 and cells[0] in labels and cells[-1] not in ("-", ""):
+                figures[cells[0]] = float(cells[-1])
+    return figures
+
+
+def check(p, rates, only, path):
+    """Whether every figure of the table still holds at every rate; prints each that does not."""
+    figures = table_figures(path)
+    failed = 0
+    for key, label, _, holds in ABILITIES:
+        if (only and key not in only) or label not in figures:
+            continue
+        for fps in rates:
+            if not holds(p, fps, figures[label]):
+                print("no longer holds at %d fps: %s %.2f" % (fps, label, figures[label]), flush=True)
+                failed += 1
+    print("%d figures of %s checked, %d no longer hold" % (len(figures), os.path.basename(path), failed))
+    return failed == 0
 
 
 def main():
@@ -322,15 +354,19 @@ def main():
     ap.add_argument("--playtest", default=os.path.join(ROOT, "build", "playtest"))
     ap.add_argument("--fps", default="30,60,144")
     ap.add_argument("--only", default="")
+    ap.add_argument("--check", metavar="LEVELS_MD",
+                    help="instead of measuring, check that the table's figures still hold")
     ap.add_argument("--verbose", action="store_true")
     args = ap.parse_args()
     rates = [int(f) for f in args.fps.split(",")]
     only = set(filter(None, args.only.split(",")))
     with tempfile.TemporaryDirectory(prefix="climber-measure-") as workdir:
         p = Probe(args, workdir)
+        if args.check:
+            sys.exit(0 if check(p, rates, only, args.check) else 1)
         print("| Ability | " + " | ".join("%d fps" % f for f in rates) + " | All rates |")
         print("|---|" + "---|" * (len(rates) + 1))
-        for key, label, measure in ABILITIES:
+        for key, label, measure, _ in ABILITIES:
             if only and key not in only:
                 continue
             values = [measure(p, fps) for fps in rates]

@@ -21,6 +21,7 @@ class Runner:
         self.proc = subprocess.Popen([playtest] + argv[2:], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                      text=True, bufsize=1)
         self.leg = "start"
+        self.held = set()
 
     def __call__(self, line):
         """One command; its value, or LegFailed naming the leg."""
@@ -44,15 +45,21 @@ class Runner:
     def hold(self, control, x=0.0, y=0.0):
         """A finger on the control (a joystick deflected to the stick vector x, y), until released."""
         self(f"hold view_input/{control} {x:.3f} {y:.3f}")
+        self.held.add(control)
 
     def release(self, control):
-        self(f"release view_input/{control}")
+        """Lifts the finger, if one is down there."""
+        if control in self.held:
+            self.held.discard(control)
+            self(f"release view_input/{control}")
+            self.frames(1)
 
     def tap(self, control):
         self(f"tap view_input/{control}")
 
     def frames(self, n):
-        self(f"frames {n}")
+        """n sixtieths of a second, whatever the runner's frame rate, so legs play alike at any."""
+        self(f"wait {n / 60:.6f}")
 
     # --- looking ---
 
@@ -83,23 +90,35 @@ class Runner:
     # --- legs ---
 
     def begin(self, name):
+        """A new leg; with ROUTE_SHOTS=DIR set, a shot of where it starts goes there."""
         self.leg = name
+        self.legs = getattr(self, "legs", 0) + 1
         print(f"leg: {name}", file=sys.stderr)
+        if os.environ.get("ROUTE_SHOTS"):
+            self(f"shot {os.environ['ROUTE_SHOTS']}/leg{self.legs:02d}.png")
 
-    def walk_to(self, target, within=0.5, seconds=20.0, step=4):
-        """Walk until the climber is within `within` metres (on the ground plane) of `target`."""
+    def walk_to(self, target, within=0.5, seconds=20.0, step=4, strength=1.0):
+        """Walk until the climber is within `within` metres (on the ground plane) of `target`, the
+        stick deflected `strength` at most."""
         frames = 0
         while frames < seconds * 60:
             sx, sy, d = self.stick_toward(target)
             if d <= within:
                 break
             # ease off near the target: the climber runs about 4.5 m/s at full stick
-            slow = min(1.0, max(0.3, d / 1.5))
+            slow = min(strength, max(0.3, d / 1.5))
+            if os.environ.get("ROUTE_TRACE"):
+                print(f"  {self.leg}: at {[round(v, 2) for v in self.actor()]} {self.state()} "
+                      f"stick {sx * slow:.2f} {sy * slow:.2f}", file=sys.stderr)
             self.hold("move", sx * slow, sy * slow)
             self.frames(step if d > 1.5 else 2)
             frames += step
-        self.release("move")
+        # The finger stays down with the stick at rest: a fresh press on the floating move stick can
+        # land on the jump button it carries.
+        self.hold("move", 0.0, 0.0)
         if frames >= seconds * 60:
+            if os.environ.get("ROUTE_SHOTS"):
+                self(f"shot {os.environ['ROUTE_SHOTS']}/leg{self.legs:02d}_stuck.png")
             raise LegFailed(f"{self.leg}: did not reach {target} in {seconds} s (at {self.actor()})")
 
     def state(self):

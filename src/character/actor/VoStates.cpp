@@ -214,9 +214,17 @@ engine::Routine VoIdle::stateEnumerator()
         engine::RigidBody* hips = a->rigBody(kHips);
         const float physics = newPhysicsSeconds(*a, seen);
         if (hips && p0 > 0.5f && physics > 0.0f && engine::math::length(a->positionOffset(kHips)) > kRecentreOffset) {
+            // Toward the hips until they are within the offset of it, not onto them: a root that
+            // lands on the hips each step hands their whole speed to the targets, whose pins then keep
+            // a sliding body going (a running jump's landing slid on for metres); kept that little
+            // behind, the pins brake it.
             const Vector3 p = root.position();
-            const Vector3 goal(hips->position().x, p.y, hips->position().z);
-            root.setPosition(engine::math::moveTowards(p, goal, physics * kRecentreSpeed));
+            const Vector3 lead = withY(hips->position() - p, 0.0f);
+            const float beyond = engine::math::length(lead) - kRecentreOffset;
+            if (beyond > 0.0f) {
+                const Vector3 goal = p + lead * (beyond / engine::math::length(lead));
+                root.setPosition(engine::math::moveTowards(p, goal, physics * kRecentreSpeed));
+            }
         }
         if (p0 <= kDown && !a->groundTest(kLimpGround) && a->fall) {
             a->fall->forcePlay();

@@ -96,6 +96,7 @@ void VoApp::awake()
     if (!mainActor) {
         engine::Log::error("mainActor == null", this);
     } else {
+        home_ = mainActor->transform().position();
         mainActor->initThirdCamera();
     }
     // Without an application object (the climber's own test grounds) the character's own answer stands.
@@ -289,6 +290,11 @@ engine::Routine VoApp::unloadLevelE(bool _endGame)
     co_await engine::seconds(kUnloadWait);
     if (Quel::QuelGame* game = Quel::QuelGame::singleton()) {
         co_await game->unloadSceneE();
+    }
+    // With the level gone nothing holds the climber: it waits at home instead of falling for as long
+    // as the menus are up. The next level drops it at its own spawn.
+    if (mainActor) {
+        mainActor->teleport(home_);
     }
     co_await engine::seconds(kAfterUnloadWait);
     if (_endGame) {

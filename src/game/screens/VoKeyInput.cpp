@@ -3,8 +3,11 @@
 #include "engine/core/Object.h"
 #include "engine/core/Type.h"
 #include "engine/platform/Input.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/TextAnchor.h"
+#include "engine/scene/Resources.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "foundation/helpers/EntityEx.h"
@@ -12,6 +15,8 @@
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UIJoystick.h"
 #include "ui/panels/UIPanel.h"
+
+#include <cstring>
 
 REGISTER_TYPE(VoKeyInput);
 
@@ -46,8 +51,12 @@ constexpr const char* kBackPad = "start";
 constexpr int kPad = 0;
 constexpr float kPadDeadZone = 0.2f;     ///< Of a stick's travel, ignored as rest.
 const Vector2 kReach(0.0f, 1.0f);        ///< A hand key alone reaches up ahead.
-constexpr int kHintSize = 24;            ///< Canvas units.
-const Vector2 kHintBox(220.0f, 34.0f);   ///< Canvas units, under the control.
+constexpr int kHintSize = 22;             ///< Canvas units.
+constexpr float kHintHeight = 34.0f;      ///< Canvas units.
+constexpr float kHintCharWidth = 15.0f;   ///< Canvas units a letter of the hint, about.
+constexpr float kHintPadding = 26.0f;     ///< Canvas units beside the letters.
+constexpr float kHintGap = 6.0f;          ///< Canvas units between the control and its hint.
+const engine::Color kHintPill(0.1f, 0.13f, 0.22f, 0.55f); ///< The in-game display's panel colour.
 
 float axis(const char* positive, const char* negative)
 {
@@ -103,23 +112,59 @@ void drive(Stick* stick, Vector2 v)
     }
 }
 
-// A small label under the control that names its key.
-void addHint(engine::Object* control, const char* text)
+enum class HintAt { Above, Below, Left, Right, Inside };
+
+// A small label on a dark pill that names the control's key, placed so that it hides no other control.
+void addHint(engine::Object* control, const char* text, HintAt at)
 {
     if (!control || control->find("keyHint")) {
         return;
     }
+    const Vector2 size(kHintPadding + kHintCharWidth * static_cast<float>(std::strlen(text)), kHintHeight);
+    Vector2 anchor(0.5f);
+    Vector2 offset(0.0f);
+    switch (at) {
+    case HintAt::Above:
+        anchor.y = 1.0f;
+        offset.y = kHintGap + 0.5f * size.y;
+        break;
+    case HintAt::Below:
+        anchor.y = 0.0f;
+        offset.y = -(kHintGap + 0.5f * size.y);
+        break;
+    case HintAt::Left:
+        anchor.x = 0.0f;
+        offset.x = -(kHintGap + 0.5f * size.x);
+        break;
+    case HintAt::Right:
+        anchor.x = 1.0f;
+        offset.x = kHintGap + 0.5f * size.x;
+        break;
+    case HintAt::Inside:
+        break;
+    }
     engine::Object* hint = engine::Object::create("keyHint", control);
     auto* rt = hint->addComponent<engine::RectTransform>();
-    rt->setAnchorMin(Vector2(0.5f, 0.0f));
-    rt->setAnchorMax(Vector2(0.5f, 0.0f));
-    rt->setPivot(Vector2(0.5f, 1.0f));
-    rt->setSizeDelta(kHintBox);
-    rt->setAnchoredPosition(Vector2(0.0f, -6.0f));
-    auto* label = hint->addComponent<engine::Text>();
+    rt->setAnchorMin(anchor);
+    rt->setAnchorMax(anchor);
+    // Centred on its own middle, so the label inside lines up with the pill.
+    rt->setSizeDelta(size);
+    rt->setAnchoredPosition(offset);
+    auto* pill = hint->addComponent<engine::Image>();
+    pill->setSprite(engine::Resources::load<engine::Sprite>("ui/button"));
+    pill->setType(engine::Image::Type::Sliced);
+    pill->setColor(kHintPill);
+    pill->raycastTarget = false;
+
+    engine::Object* labelObject = engine::Object::create("label", hint);
+    auto* labelRect = labelObject->addComponent<engine::RectTransform>();
+    labelRect->setAnchorMin(Vector2(0.5f));
+    labelRect->setAnchorMax(Vector2(0.5f));
+    labelRect->setSizeDelta(size);
+    auto* label = labelObject->addComponent<engine::Text>();
     label->setFontSize(kHintSize);
-    label->setAlignment(engine::TextAnchor::UpperCenter);
-    label->setColor(engine::Color(1.0f, 1.0f, 1.0f, 0.8f));
+    label->setAlignment(engine::TextAnchor::MiddleCenter);
+    label->setColor(engine::Color::white);
     label->raycastTarget = false;
     label->setText(text);
 }
@@ -145,13 +190,13 @@ void VoKeyInput::start()
         engine::Object* bg = stick->object().find("bg");
         return bg ? bg : &stick->object();
     };
-    addHint(pad(move_.get()), "W A S D");
-    addHint(pad(look_.get()), "ARROWS");
+    addHint(pad(move_.get()), "W A S D", HintAt::Right);
+    addHint(pad(look_.get()), "ARROWS", HintAt::Left);
     for (std::size_t i = 0; i < std::size(kHands); ++i) {
-        addHint(hands_[i] ? &hands_[i]->object() : nullptr, kHands[i].hint);
+        addHint(hands_[i] ? &hands_[i]->object() : nullptr, kHands[i].hint, HintAt::Above);
     }
-    addHint(jump_ ? &jump_->object() : nullptr, "SPACE");
-    addHint(paused_ ? &paused_->object() : nullptr, "ESC");
+    addHint(jump_ ? &jump_->object() : nullptr, "SPACE", HintAt::Inside);
+    addHint(paused_ ? &paused_->object() : nullptr, "ESC", HintAt::Below);
 }
 
 void VoKeyInput::findControls()
