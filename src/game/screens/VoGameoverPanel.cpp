@@ -33,10 +33,10 @@ void VoGameoverPanel::onPanelVisible(bool v)
     if (v) {
         return;
     }
-    const std::string name = nameField ? Leaderboard::cleanName(nameField->text()) : Leaderboard::kDefaultName;
+    // The board cleans the name: a blank one becomes "player".
     VoApp* app = VoApp::singleton();
     if (VoLeaderboardPanel* board = VoLeaderboardPanel::singleton()) {
-        board->addScore(name, app ? app->score() : 0);
+        board->addScore(nameField ? nameField->text() : std::string(), app ? app->score() : 0);
     }
 }
 

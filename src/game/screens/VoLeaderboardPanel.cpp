@@ -12,6 +12,17 @@
 
 REGISTER_TYPE(VoLeaderboardPanel);
 
+namespace {
+// The row's text at `path`; a row template without it is the scene checker's report.
+void show(engine::Object& row, std::string_view path, const std::string& text)
+{
+    engine::Object* o = row.find(path);
+    if (auto* t = o ? o->getComponent<engine::Text>() : nullptr) {
+        t->setText(text);
+    }
+}
+} // namespace
+
 void VoLeaderboardPanel::reflect(engine::Type<VoLeaderboardPanel>& type)
 {
     type.base<Quel::Singleton<VoLeaderboardPanel>>()
@@ -83,18 +94,9 @@ void VoLeaderboardPanel::rebuildRows()
     for (const ScoreInfo& entry : board().scores()) {
         // The template stays inactive; each copy is switched on.
         engine::Object* row = Quel::EntityEx::instantiate(template_.get(), &center->transform(), false, true);
-        if (!row) {
-            continue;
-        }
-        if (engine::Object* name = row->find("name")) {
-            if (auto* text = name->getComponent<engine::Text>()) {
-                text->setText(entry.name);
-            }
-        }
-        if (engine::Object* score = row->find("score")) {
-            if (auto* text = score->getComponent<engine::Text>()) {
-                text->setText(std::to_string(entry.score));
-            }
+        if (row) {
+            show(*row, "name", entry.name);
+            show(*row, "score", std::to_string(entry.score));
         }
     }
 }

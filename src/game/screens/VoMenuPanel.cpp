@@ -24,6 +24,18 @@ engine::Routine VoMenuPanel::on_playB(engine::Button*)
     if (VoApp* app = VoApp::singleton()) {
         co_await app->loadSceneInUI();
     }
+    co_await showGameE();
+}
+
+// The in-game display once a game runs; the menu again when the level could not be loaded (the load
+// has logged why), rather than a display over no level.
+engine::Routine VoMenuPanel::showGameE()
+{
+    VoApp* app = VoApp::singleton();
+    if (!app || !app->gaming()) {
+        co_await In();
+        co_return;
+    }
     if (Quel::UI::UIPanel* hud = gameScreen("VoMainPanel")) {
         co_await hud->In();
     }
@@ -56,7 +68,5 @@ engine::Routine VoMenuPanel::loadSceneE(int sceneIndex)
         app->testSceneIndex = sceneIndex;
         co_await app->loadSceneInUI();
     }
-    if (Quel::UI::UIPanel* hud = gameScreen("VoMainPanel")) {
-        co_await hud->In();
-    }
+    co_await showGameE();
 }

@@ -25,4 +25,5 @@ protected:
 
 private:
     Routine loadSceneE(int sceneIndex);
+    Routine showGameE();
 };

@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "foundation/core/QuelSetting.h"
+#include "game/app/SceneChecker.h"
 #include "game/screens/Screens.h"
 #include "game/screens/VoGameoverPanel.h"
 #include "game/screens/VoLeaderboardPanel.h"
@@ -53,6 +54,9 @@ protected:
     {
         Folders::useHome(folder() + "/home");
         savedLevel = QualitySettings::level();
+        for (int i = 0; i < 3; ++i) {
+            savedLevels[i] = QualitySettings::settings(i);
+        }
         AudioListener::setVolume(1.0f);
         if (board) {
             write("home/data/scoreInfos.json", board);
@@ -69,6 +73,9 @@ protected:
     ~ScreensTest() override
     {
         Time::setTimeScale(1.0f);
+        for (int i = 0; i < 3; ++i) {
+            QualitySettings::settings(i) = savedLevels[i];
+        }
         QualitySettings::setLevel(savedLevel);
         AudioListener::setVolume(1.0f);
         Folders::useHome("");
@@ -136,7 +143,9 @@ protected:
     }
 
     PostProcessProfile* profile = nullptr;
+    // The quality levels are the process's; the settings screen rewrites them.
     int savedLevel = 0;
+    QualityLevel savedLevels[3];
 };
 
 TEST_F(ScreensTest, EveryScreenIsABootScreenOnChannelZeroWithItsControls)
@@ -170,6 +179,25 @@ TEST_F(ScreensTest, EveryScreenIsABootScreenOnChannelZeroWithItsControls)
         }
     }
     EXPECT_EQ(gameErrors(), std::vector<std::string>{});
+
+}
+
+TEST_F(ScreensTest, TheCheckerFindsTheScreensCompleteAndARowTemplateInsideTheRowsReported)
+{
+    const auto aboutScreens = [] {
+        std::vector<std::string> out;
+        for (const std::string& f : SceneChecker::checkBoot(*SceneManager::sceneAt(0))) {
+            if (f.find("Panel") != std::string::npos || f.find("control") != std::string::npos) {
+                out.push_back(f);
+            }
+        }
+        return out;
+    };
+    EXPECT_EQ(aboutScreens(), std::vector<std::string>{});
+    Object* center = control("VoLeaderboardPanel", "view/window/center");
+    control("VoLeaderboardPanel", "view/row")->setParent(center, false);
+    EXPECT_EQ(aboutScreens(),
+              std::vector<std::string>{"VoLeaderboardPanel: the row template must be kept outside window/center"});
 }
 
 TEST_F(ScreensTest, TheFirstPlayRunsFromTheTitleThroughTheMenuIntoTheTutorial)
@@ -189,6 +217,18 @@ TEST_F(ScreensTest, SettingsOpenFromTheMenuAndGoBackThere)
     EXPECT_EQ(current(), "settings");
     click("VoSettingPanel", "_back");
     EXPECT_EQ(current(), "menu");
+}
+
+TEST_F(ScreensTest, APlayThatCannotLoadItsLevelReturnsToTheMenu)
+{
+    app->tutorialSceneIndex = 9; // no scene of the project
+    click("VoFirstPanel", "_next");
+    ASSERT_EQ(current(), "menu");
+    click("VoMenuPanel", "_playB");
+    step(2 * kSecond);
+    EXPECT_EQ(current(), "menu");
+    EXPECT_FALSE(app->gaming());
+    EXPECT_TRUE(logged("curSceneIndex is no level  curSceneIndex=9"));
 }
 
 TEST_F(ScreensTest, ALevelForcedFromTheMenuLoadsNowAndOnEveryLaterPlay)
