@@ -471,16 +471,16 @@ protected:
 
 TEST_F(SeededBoardTest, TheStoredBoardIsReadAtStartAndShownInOrder)
 {
-    const std::vector<std::pair<std::string, std::string>> five{
-        {"a\"b\\c", "50"}, {"b", "40"}, {"c", "30"}, {"d", "20"}, {"e", "10"}};
-    EXPECT_EQ(board().size(), 5u) << "seven entries in the file: five kept";
-    // An entry made before the board was ever shown joins the stored ones.
-    timeOut(25);
+    EXPECT_EQ(board(), (std::vector<VoLeaderboardPanel::ScoreInfo>{
+                           {"a\"b\\c", 50}, {"b", 40}, {"c", 30}, {"d", 20}, {"e", 10}}))
+        << "seven entries in the file: sorted, five kept";
+    // An entry made before the board was ever shown joins the stored ones; a tie goes after the older.
+    timeOut(20);
     nameField()->setText("new");
     click("VoGameoverPanel", "_leaderboard");
     ASSERT_EQ(current(), "leaderboard");
     EXPECT_EQ(rows(), (std::vector<std::pair<std::string, std::string>>{
-                          {"a\"b\\c", "50"}, {"b", "40"}, {"c", "30"}, {"new", "25"}, {"d", "20"}}));
+                          {"a\"b\\c", "50"}, {"b", "40"}, {"c", "30"}, {"d", "20"}, {"new", "20"}}));
     // Shown again: the rows are rebuilt, not added to.
     click("VoLeaderboardPanel", "_exit");
     ASSERT_EQ(current(), "menu");
