@@ -119,6 +119,71 @@ TEST_F(ClimberPhysics, WalksFivePinCubedMetresASecondWithoutHitEffects)
     EXPECT_EQ(state(), "idle");
 }
 
+/// The game's fixed step with the frames of a display of `fps` frames a second, each given to `each`
+/// before it runs, for `seconds`.
+class ClimberAtFrameRate : public ClimberFixture, public ::testing::WithParamInterface<int> {
+protected:
+    ClimberAtFrameRate() { engine::Time::setFixedDeltaTime(0.02f); }
+    template <class F>
+    void run(double seconds, F each)
+    {
+        const int fps = GetParam();
+        for (int i = 0; i < static_cast<int>(std::lround(seconds * fps)); ++i) {
+            each();
+            now_ += 1.0 / fps;
+            world.frame(now_);
+        }
+    }
+
+private:
+    double now_ = 0.0;
+};
+
+TEST_P(ClimberAtFrameRate, WalksAtFullSpeedOnTheGround)
+{
+    run(1.0, [] {});
+    const Vector3 from = actor->transform().position();
+    move->onBegin();
+    run(2.0, [this] { move->onDirection(Vector2(0.0f, 1.0f)); });
+    const float covered = horizontal(actor->transform().position(), from);
+    std::printf("walk 2 s at full stick, %d frames a second: %.2f m\n", GetParam(), covered);
+    // Re-centring on the hips once a frame on an offset that changes once a step dragged the root
+    // back above 64 frames a second, and following the hips down sank it into the floor at 30.
+    EXPECT_GT(covered, 8.0f);
+    EXPECT_NEAR(actor->transform().position().y, 0.0f, 0.05f);
+    EXPECT_EQ(state(), "move");
+}
+
+TEST_P(ClimberAtFrameRate, ARunningJumpComesToRestAfterItLands)
+{
+    run(1.0, [] {});
+    move->onBegin();
+    run(1.0, [this] { move->onDirection(Vector2(0.0f, 1.0f)); });
+    jump->onDown(Vector2(0.0f));
+    run(3.0 / GetParam(), [this] { move->onDirection(Vector2(0.0f, 1.0f)); });
+    jump->onUp(Vector2(0.0f));
+    bool landed = false;
+    run(2.0, [this, &landed] {
+        if (!landed && actor->groundCollider() && state() != "jump") {
+            landed = true;
+            move->onEnd(Vector2(0.0f));
+        } else if (!landed) {
+            move->onDirection(Vector2(0.0f, 1.0f));
+        }
+    });
+    ASSERT_TRUE(landed);
+    const Vector3 settled = actor->transform().position();
+    run(1.0, [] {});
+    const float still = horizontal(actor->transform().position(), settled);
+    std::printf("running jump, %d frames a second: %.2f m in the third second after it\n", GetParam(), still);
+    // The root chasing the hips onto them each step handed their speed to the pinned targets, and a
+    // landing slid on for many metres.
+    EXPECT_LT(still, 0.05f);
+    EXPECT_EQ(state(), "idle");
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, ClimberAtFrameRate, ::testing::Values(30, 60, 144));
+
 TEST_F(ClimberPhysics, TurnsToFaceTheStick)
 {
     seconds(1);

@@ -5,6 +5,7 @@
 #include "engine/ragdoll/ActiveRagdoll.h"
 
 #include <array>
+#include <cstdint>
 
 namespace engine {
 class ActiveRagdoll;
@@ -75,6 +76,9 @@ public:
     /// The average grab point of the hands that hold something; the actor's position when none does.
     engine::Vector3 grabPosition() const;
     bool climbUpBy2Hands() const;
+    /// Fixed steps run since creation: the rig's bodies move only in them, so what is measured on the
+    /// bodies is new only after one.
+    std::int64_t physicsSteps() const { return physicsSteps_; }
 
     void Awake_physics();
     void Awake_hitFx();
@@ -93,6 +97,7 @@ public:
 
 protected:
     void awake() override;
+    void fixedUpdate() override { ++physicsSteps_; }
     const engine::Object* ownBodies() const override;
 
 private:
@@ -101,4 +106,5 @@ private:
     bool groundRay(const engine::Vector3& begin, float d);
 
     mutable Ref<engine::ActiveRagdoll> ragrig_;
+    std::int64_t physicsSteps_ = 0;
 };

@@ -64,6 +64,18 @@ Vector3 withY(Vector3 v, float y)
     return v;
 }
 
+/// Seconds of physics run since the step count `seen` (which it moves on). The rig's bodies move only
+/// in fixed steps, so a correction measured on them is made once after each new step, by the time the
+/// steps covered: it then pulls as hard at 144 frames a second as at 30, instead of once a frame on
+/// the same stale offset.
+float newPhysicsSeconds(const VoActor& a, std::int64_t& seen)
+{
+    const std::int64_t now = a.physicsSteps();
+    const float seconds = static_cast<float>(now - seen) * engine::Time::fixedDeltaTime();
+    seen = now;
+    return seconds;
+}
+
 } // namespace
 
 // ---- fall ----------------------------------------------------------------------------------------
@@ -181,6 +193,7 @@ void VoIdle::reflect(engine::Type<VoIdle>& type)
 
 engine::Routine VoIdle::stateEnumerator()
 {
+    std::int64_t seen = actor() ? actor()->physicsSteps() : 0;
     co_await engine::nextFrame();
     for (;;) {
         VoActor* a = actor();
@@ -199,10 +212,19 @@ engine::Routine VoIdle::stateEnumerator()
             root.setPosition(withY(p, engine::math::moveTowards(p.y, a->groundHitInfo().point.y, dt)));
         }
         engine::RigidBody* hips = a->rigBody(kHips);
-        if (hips && p0 > 0.5f && engine::math::length(a->positionOffset(kHips)) > kRecentreOffset) {
+        const float physics = newPhysicsSeconds(*a, seen);
+        if (hips && p0 > 0.5f && physics > 0.0f && engine::math::length(a->positionOffset(kHips)) > kRecentreOffset) {
+            // Toward the hips until they are within the offset of it, not onto them: a root that
+            // lands on the hips each step hands their whole speed to the targets, whose pins then keep
+            // a sliding body going (a running jump's landing slid on for metres); kept that little
+            // behind, the pins brake it.
             const Vector3 p = root.position();
-            const Vector3 goal(hips->position().x, p.y, hips->position().z);
-            root.setPosition(engine::math::moveTowards(p, goal, dt * kRecentreSpeed));
+            const Vector3 lead = withY(hips->position() - p, 0.0f);
+            const float beyond = engine::math::length(lead) - kRecentreOffset;
+            if (beyond > 0.0f) {
+                const Vector3 goal = p + lead * (beyond / engine::math::length(lead));
+                root.setPosition(engine::math::moveTowards(p, goal, physics * kRecentreSpeed));
+            }
         }
         if (p0 <= kDown && !a->groundTest(kLimpGround) && a->fall) {
             a->fall->forcePlay();
@@ -501,16 +523,19 @@ engine::Routine VoMove::movementE()
 
 engine::Routine VoMove::handE()
 {
+    std::int64_t seen = actor() ? actor()->physicsSteps() : 0;
     for (;;) {
         VoActor* a = actor();
         if (!a) {
             co_return;
         }
         engine::Transform& root = a->transform();
-        const float dt = engine::Time::deltaTime();
-        const Vector3 o = a->positionOffset(kHips);
-        if (engine::math::lengthSquared(o) > kRecentreSqr) {
-            root.setPosition(engine::math::moveTowards(root.position(), root.position() - o, dt * kRecentreSpeed));
+        // Across the ground only: the root's height is the ground's (move() settles it), and
+        // following a sagging body down sinks the root into the floor, where it stalls.
+        const Vector3 o = withY(a->positionOffset(kHips), 0.0f);
+        const float physics = newPhysicsSeconds(*a, seen);
+        if (physics > 0.0f && engine::math::lengthSquared(o) > kRecentreSqr) {
+            root.setPosition(engine::math::moveTowards(root.position(), root.position() - o, physics * kRecentreSpeed));
         }
         if (a->grabColliderByAnyHand() && a->grabBigColliders()) {
             const Vector3 g = a->grabPosition();
