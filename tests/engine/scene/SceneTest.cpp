@@ -70,6 +70,22 @@ private:
     Ref<Object> target_;
 };
 
+// A property whose setter has effects of its own (a panel's visibility, say): it counts its calls.
+class Counted : public Script {
+public:
+    int level() const { return level_; }
+    void setLevel(int v)
+    {
+        level_ = v;
+        ++sets;
+    }
+    int sets = 0;
+    static void reflect(Type<Counted>& type) { type.property("level", &Counted::level, &Counted::setLevel); }
+
+private:
+    int level_ = 0;
+};
+
 // Makes an object of its own in its creation step, as a scene's controller makes its helpers.
 class Maker : public Script {
 protected:
@@ -79,6 +95,7 @@ protected:
 } // namespace
 
 REGISTER_TYPE(Maker);
+REGISTER_TYPE(Counted);
 REGISTER_TYPE(Pointer);
 REGISTER_TYPE(Lamp);
 REGISTER_TYPE(Hold);
@@ -563,4 +580,17 @@ TEST_F(Scenes, ReferencesBehindPropertiesFollowTheCopyToo)
     button->getComponent<Pointer>()->setTarget(scene->rootObjects()[1]);
     Object* second = instantiate(*button);
     EXPECT_EQ(second->getComponent<Pointer>()->target(), scene->rootObjects()[1]);
+}
+
+TEST_F(Scenes, ACopySetsOnlyThePropertiesThatDiffer)
+{
+    Object* plain = Object::create("plain");
+    plain->addComponent<Counted>();
+    Object* raised = Object::create("raised");
+    raised->addComponent<Counted>()->setLevel(3);
+    auto* plainCopy = instantiate(*plain)->getComponent<Counted>();
+    auto* raisedCopy = instantiate(*raised)->getComponent<Counted>();
+    EXPECT_EQ(plainCopy->sets, 0) << "the copy already has the value";
+    EXPECT_EQ(raisedCopy->level(), 3);
+    EXPECT_EQ(raisedCopy->sets, 1);
 }
