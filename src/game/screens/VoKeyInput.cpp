@@ -45,10 +45,27 @@ constexpr Hand kHands[] = {{"leftHand", "Q", "leftshoulder", "Q"},
                            {"rightHand", "E", "rightshoulder", "E"},
                            {"twoHand", "F", "y", "F"}};
 
+// Each screen's button for the confirm key (Return, pad A) and for the back key (Escape, pad B or
+// Start); none where the screen has no such step.
+struct ScreenKeys {
+    const char* panel;
+    const char* confirm;
+    const char* back;
+};
+constexpr ScreenKeys kScreens[] = {
+    {"VoMainPanel", nullptr, "_paused"},          {"VoFirstPanel", "_next", nullptr},
+    {"VoMenuPanel", "_playB", nullptr},           {"VoPausedPanel", "_resume", "_resume"},
+    {"VoSettingPanel", nullptr, "_back"},         {"VoGameoverPanel", "_leaderboard", "_exit"},
+    {"VoLeaderboardPanel", "_exit", "_exit"},
+};
+
 constexpr const char* kJumpKey = "Space";
 constexpr const char* kJumpPad = "a";
 constexpr const char* kBackKey = "Escape";
-constexpr const char* kBackPad = "start";
+constexpr const char* kBackPad = "b";
+constexpr const char* kPausePad = "start";
+constexpr const char* kConfirmKey = "Return";
+constexpr const char* kConfirmPad = "a";
 constexpr int kPad = 0;
 constexpr float kPadDeadZone = 0.2f;     ///< Of a stick's travel, ignored as rest.
 const Vector2 kReach(0.0f, 1.0f);        ///< A hand key alone reaches up ahead.
@@ -222,15 +239,18 @@ void VoKeyInput::findControls()
         }
         paused_ = named<engine::Button>(hud->object(), "_paused");
     }
-    if (Quel::UI::UIPanel* pause = gameScreen("VoPausedPanel")) {
-        pause_ = pause;
-        resume_ = named<engine::Button>(pause->object(), "_resume");
+    screens_.clear();
+    for (const ScreenKeys& k : kScreens) {
+        if (Quel::UI::UIPanel* panel = gameScreen(k.panel)) {
+            screens_.push_back(ScreenButtons{panel, k.confirm ? named<engine::Button>(panel->object(), k.confirm) : nullptr,
+                                             k.back ? named<engine::Button>(panel->object(), k.back) : nullptr});
+        }
     }
 }
 
 void VoKeyInput::update()
 {
-    backKey();
+    screenKeys();
     // Keys belong to the desktop's landscape window; a phone held upright has none, and no room.
     const bool landscape = engine::Screen::width() >= engine::Screen::height();
     for (const Ref<engine::Object>& hint : hints_) {
@@ -260,14 +280,25 @@ void VoKeyInput::update()
     }
 }
 
-void VoKeyInput::backKey()
+// The keys that step through the screens act on the one screen that is shown and settled: a press
+// during a fade would start a second step over the first.
+void VoKeyInput::screenKeys()
 {
-    if (!Input::keyDown(kBackKey) && !Input::controllerButtonDown(kPad, kBackPad)) {
+    const bool back = Input::keyDown(kBackKey) || Input::controllerButtonDown(kPad, kBackPad) ||
+                      Input::controllerButtonDown(kPad, kPausePad);
+    // The pad's A jumps while the in-game display is up; Return never does.
+    const bool confirm = Input::keyDown(kConfirmKey) || Input::controllerButtonDown(kPad, kConfirmPad);
+    if (!back && !confirm) {
         return;
     }
-    if (hud_ && hud_->visible() && paused_) {
-        paused_->press();
-    } else if (pause_ && pause_->visible() && resume_) {
-        resume_->press();
+    for (const ScreenButtons& s : screens_) {
+        if (!s.panel || !s.panel->visible() || s.panel->fading()) {
+            continue;
+        }
+        engine::Button* button = back ? s.back.get() : s.confirm.get();
+        if (button && button->object().activeInHierarchy()) {
+            button->press();
+            return;
+        }
     }
 }
