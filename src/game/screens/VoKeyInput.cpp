@@ -190,10 +190,7 @@ engine::Object* addHint(engine::Object* control, const char* text, HintAt at)
 
 } // namespace
 
-void VoKeyInput::reflect(engine::Type<VoKeyInput>& type)
-{
-    (void)type;
-}
+void VoKeyInput::reflect(engine::Type<VoKeyInput>&) {}
 
 void VoKeyInput::start()
 {
@@ -259,6 +256,7 @@ void VoKeyInput::update()
         }
     }
     if (!view_ || !view_->activeInHierarchy()) {
+        releaseAll();
         return;
     }
     const Vector2 aim = keyStick(kLookKeys) + padStick("rightx", "righty");
@@ -300,5 +298,14 @@ void VoKeyInput::screenKeys()
             button->press();
             return;
         }
+    }
+}
+
+// The display went away with keys still held: the jump gets its release now, not at the next show.
+// (The sticks end by themselves when they are switched off.)
+void VoKeyInput::releaseAll()
+{
+    if (jump_) {
+        jump_->steerUp();
     }
 }
