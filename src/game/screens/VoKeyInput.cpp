@@ -53,9 +53,9 @@ struct ScreenKeys {
     const char* back;
 };
 constexpr ScreenKeys kScreens[] = {
-    {"VoMainPanel", nullptr, "_paused"},          {"VoFirstPanel", "_next", nullptr},
-    {"VoMenuPanel", "_playB", nullptr},           {"VoPausedPanel", "_resume", "_resume"},
-    {"VoSettingPanel", nullptr, "_back"},         {"VoGameoverPanel", "_leaderboard", "_exit"},
+    {"VoMainPanel", nullptr, "_paused"},      {"VoFirstPanel", "_next", nullptr},
+    {"VoMenuPanel", "_playB", nullptr},       {"VoPausedPanel", "_resume", "_resume"},
+    {"VoSettingPanel", nullptr, "_back"},     {"VoGameoverPanel", "_leaderboard", "_exit"},
     {"VoLeaderboardPanel", "_exit", "_exit"},
 };
 
@@ -67,13 +67,13 @@ constexpr const char* kPausePad = "start";
 constexpr const char* kConfirmKey = "Return";
 constexpr const char* kConfirmPad = "a";
 constexpr int kPad = 0;
-constexpr float kPadDeadZone = 0.2f;     ///< Of a stick's travel, ignored as rest.
-const Vector2 kReach(0.0f, 1.0f);        ///< A hand key alone reaches up ahead.
-constexpr int kHintSize = 22;             ///< Canvas units.
-constexpr float kHintHeight = 34.0f;      ///< Canvas units.
-constexpr float kHintCharWidth = 15.0f;   ///< Canvas units a letter of the hint, about.
-constexpr float kHintPadding = 26.0f;     ///< Canvas units beside the letters.
-constexpr float kHintGap = 6.0f;          ///< Canvas units between the control and its hint.
+constexpr float kPadDeadZone = 0.2f;                      ///< Of a stick's travel, ignored as rest.
+const Vector2 kReach(0.0f, 1.0f);                         ///< A hand key alone reaches up ahead.
+constexpr int kHintSize = 22;                             ///< Canvas units.
+constexpr float kHintHeight = 34.0f;                      ///< Canvas units.
+constexpr float kHintCharWidth = 15.0f;                   ///< Canvas units a letter of the hint, about.
+constexpr float kHintPadding = 26.0f;                     ///< Canvas units beside the letters.
+constexpr float kHintGap = 6.0f;                          ///< Canvas units between the control and its hint.
 const engine::Color kHintPill(0.1f, 0.13f, 0.22f, 0.55f); ///< The in-game display's panel colour.
 
 float axis(const char* positive, const char* negative)
@@ -239,8 +239,9 @@ void VoKeyInput::findControls()
     screens_.clear();
     for (const ScreenKeys& k : kScreens) {
         if (Quel::UI::UIPanel* panel = gameScreen(k.panel)) {
-            screens_.push_back(ScreenButtons{panel, k.confirm ? named<engine::Button>(panel->object(), k.confirm) : nullptr,
-                                             k.back ? named<engine::Button>(panel->object(), k.back) : nullptr});
+            screens_.push_back(
+                ScreenButtons{panel, k.confirm ? named<engine::Button>(panel->object(), k.confirm) : nullptr,
+                              k.back ? named<engine::Button>(panel->object(), k.back) : nullptr});
         }
     }
 }
