@@ -35,15 +35,15 @@ struct Keys {
 constexpr Keys kWalkKeys{"W", "S", "A", "D"};
 constexpr Keys kLookKeys{"Up", "Down", "Left", "Right"};
 
+enum class HintAt { Above, Below, Left, Right, Inside };
+
 struct Hand {
     const char* control;
     const char* key;
     const char* padButton;
-    const char* hint;
 };
-constexpr Hand kHands[] = {{"leftHand", "Q", "leftshoulder", "Q"},
-                           {"rightHand", "E", "rightshoulder", "E"},
-                           {"twoHand", "F", "y", "F"}};
+constexpr Hand kHands[] = {
+    {"leftHand", "Q", "leftshoulder"}, {"rightHand", "E", "rightshoulder"}, {"twoHand", "F", "y"}};
 
 // Each screen's button for the confirm key (Return, pad A) and for the back key (Escape, pad B or
 // Start); none where the screen has no such step.
@@ -130,8 +130,6 @@ void drive(Stick* stick, Vector2 v)
     }
 }
 
-enum class HintAt { Above, Below, Left, Right, Inside };
-
 // A small label on a dark pill that names the control's key, placed so that it hides no other control.
 engine::Object* addHint(engine::Object* control, const char* text, HintAt at)
 {
@@ -211,10 +209,11 @@ void VoKeyInput::start()
             hints_.emplace_back(hint);
         }
     };
-    keep(addHint(pad(move_.get()), "W A S D", HintAt::Right));
-    keep(addHint(pad(look_.get()), "ARROWS", HintAt::Left));
+    // On the sticks themselves: wherever the display puts them, a label there hides no other control.
+    keep(addHint(pad(move_.get()), "W A S D", HintAt::Inside));
+    keep(addHint(pad(look_.get()), "ARROWS", HintAt::Inside));
     for (std::size_t i = 0; i < std::size(kHands); ++i) {
-        keep(addHint(hands_[i] ? &hands_[i]->object() : nullptr, kHands[i].hint, HintAt::Above));
+        keep(addHint(hands_[i] ? &hands_[i]->object() : nullptr, kHands[i].key, HintAt::Inside));
     }
     keep(addHint(jump_ ? &jump_->object() : nullptr, "SPACE", HintAt::Inside));
     keep(addHint(paused_ ? &paused_->object() : nullptr, "ESC", HintAt::Below));
