@@ -252,6 +252,21 @@ void RigidBody::setCenterOfMass(const Vector3& local)
     }
 }
 
+void RigidBody::copiedFrom(const Component& original)
+{
+    const auto& o = static_cast<const RigidBody&>(original);
+    if (o.centerOfMassSet_) {
+        setCenterOfMass(o.centerOfMass_);
+    } else if (centerOfMassSet_) {
+        resetCenterOfMass();
+    }
+    if (o.inertiaSet_) {
+        setInertiaTensor(o.inertia_);
+    } else if (inertiaSet_) {
+        resetInertiaTensor();
+    }
+}
+
 void RigidBody::resetCenterOfMass()
 {
     centerOfMassSet_ = false;

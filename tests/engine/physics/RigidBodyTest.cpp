@@ -2,6 +2,7 @@
 
 #include "engine/core/MathQuaternion.h"
 #include "engine/physics/Physics.h"
+#include "engine/scene/Instantiate.h"
 
 #include <cmath>
 
@@ -350,6 +351,28 @@ TEST_F(RigidBodyTest, SubstepHooksReadTheSimulationsPoseOfThatMoment)
         EXPECT_NEAR(seen[i], h * static_cast<float>(i), 1e-5f) << "substep " << i;
     }
     EXPECT_NEAR(o->transform().position().x, Time::fixedDeltaTime(), 1e-5f);
+}
+
+TEST_F(RigidBodyTest, ACopyWorksOutItsCentreOfMassUnlessTheOriginalHadOneSet)
+{
+    // A template kept out of play: a body whose collider sits 1 m above its origin.
+    auto original = [&](bool set) {
+        Object* o = Object::create("part");
+        o->setActive(false);
+        o->addComponent<RigidBody>()->setMass(2.0f);
+        box("shape", {0.0f, 1.0f, 0.0f}, Vector3(0.5f), 0.0f, o);
+        if (set) {
+            o->getComponent<RigidBody>()->setCenterOfMass({0.0f, 0.25f, 0.0f});
+        }
+        return o;
+    };
+    Object* worked = instantiate(*original(false), nullptr, false);
+    Object* chosen = instantiate(*original(true), nullptr, false);
+    worked->setActive(true);
+    chosen->setActive(true);
+    step(1);
+    EXPECT_TRUE(near3(worked->getComponent<RigidBody>()->centerOfMass(), {0.0f, 1.0f, 0.0f}, 1e-4f));
+    EXPECT_TRUE(near3(chosen->getComponent<RigidBody>()->centerOfMass(), {0.0f, 0.25f, 0.0f}, 1e-4f));
 }
 
 } // namespace
