@@ -26,6 +26,7 @@ sys.dont_write_bytecode = True  # no cache folder beside the tools
 sys.path.insert(0, os.path.dirname(__file__))
 from climber import solid  # noqa: E402
 
+VERBOSE = "--verbose" in sys.argv
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 STONE = [0.62, 0.58, 0.55, 1]
 
@@ -111,9 +112,9 @@ GRIP_L, GRIP_R = "mainActor/actorRagrig/LForearm/target", "mainActor/actorRagrig
 FLOOR = solid("floor", (0, -0.5, 0), (60, 1, 60), [0.44, 0.7, 0.34, 1])
 
 
-def ledge(height, face):
-    """A block 2 m wide and 1 m deep whose top is at `height` and whose near face is at z = `face`."""
-    return solid("ledge", (0, height / 2, face + 0.5), (2, height, 1), STONE)
+def ledge(height, face, depth=1.0):
+    """A block 2 m wide and `depth` deep whose top is at `height` and whose near face is at z = `face`."""
+    return solid("ledge", (0, height / 2, face + depth / 2), (2, height, depth), STONE)
 
 
 class Probe:
@@ -191,7 +192,8 @@ def grabs_jumping(p, fps, height):
 
 
 def climbs_onto(p, fps, height):
-    """Both hands on the top of a wall, pulled down to climb, let go: does the climber end on top?"""
+    """Both hands on the top of a wall, pulled down to climb, let go, and a step forward: does the
+    climber end standing on top?"""
     for face, aim in ((0.55, 0.0), (0.45, 0.5), (0.45, 1.0), (0.6, 1.0)):
         def body(r):
             r("call states/move Quel.Actor.Move.setFaceDirection [0, 0, 1]")
@@ -203,9 +205,17 @@ def climbs_onto(p, fps, height):
             r.frames_with(1.5, hands(0, -1))
             for c in END_HANDS:
                 r(c)
-            r("wait 3")
-            return r.ground() == "level/ledge" and r.position()[1] > height - 0.3
-        if p.run([FLOOR, ledge(height, face)], fps, body):
+            r("wait 2")
+            # a body left lying over the edge walks on to stand up on the top
+            r("call states/move VoMoveInputHandler.onBegin")
+            r.frames_with(0.6, [move(0, 1)])
+            r("call states/move VoMoveInputHandler.onEnd [0, 0]")
+            r("wait 1.5")
+            if VERBOSE:
+                print("  climb %.2f at %d fps: ground %s, root %.2f, hips %.2f" % (
+                    height, r.fps, r.ground(), r.position()[1], r.position(HIPS)[1]), file=sys.stderr)
+            return r.ground() == "level/ledge" and r.position(HIPS)[1] > height + 0.45
+        if p.run([FLOOR, ledge(height, face, depth=4.0)], fps, body):
             return True
     return False
 
