@@ -2,6 +2,7 @@
 
 #include "network/transport/Frame.h"
 
+#include <optional>
 #include <sys/resource.h>
 
 #include <unistd.h>
@@ -304,4 +305,32 @@ TEST_F(NetFixture, AFullDescriptorTableDelaysAcceptingWithoutStoppingIt)
     EXPECT_TRUE(anyLog("accept failed: Too many open files"));
     EXPECT_EQ(countLogs("accept failed"), 1); // once a second, not once a frame
     ASSERT_TRUE(pumpUntil([&] { return listener->socketCount() == 1; }));
+}
+
+TEST_F(NetFixture, HostNamesGoThroughTheBoundedLookup)
+{
+    engine::Endpoint::setLookup([](const std::string& host, std::string& error) -> std::optional<engine::Endpoint> {
+        if (host == "nowhere.example") {
+            error = "Name or service not known";
+            return std::nullopt;
+        }
+        return engine::Endpoint::parse(host == "game.example" ? "127.0.0.1" : "10.0.0.7", 0);
+    });
+    struct LookupReset {
+        ~LookupReset() { engine::Endpoint::setLookup({}); }
+    } reset;
+
+    makeServer();
+    KoSocket* named = makeClient("named");
+    named->ip = "game.example";
+    EXPECT_TRUE(named->connect());
+    EXPECT_TRUE(pumpUntil([&] { return serverSide(named) != nullptr; }));
+
+    KoSocket* unknown = makeClient("unknown");
+    unknown->ip = "nowhere.example";
+    EXPECT_FALSE(unknown->connect());
+    EXPECT_TRUE(logged("ip:nowhere.example  port:" + std::to_string(unknown->port) +
+                       "  onConnectFail()=Name or service not known"));
+
+    EXPECT_EQ(KoSocketListener::localIP(), "10.0.0.7") << "this host's own name, looked up the same way";
 }

@@ -138,6 +138,59 @@ def sky(x, y):
     return t * t * (3 - 2 * t), 1.0
 
 
+def pause(x, y):
+    return 1.0, inside(min(rounded_box(x, y, 23, 32, 6, 18, 3), rounded_box(x, y, 41, 32, 6, 18, 3)))
+
+
+def triangle(x, y, a, b, c):
+    """Signed distance (inside negative, exact along the sides) to the triangle a, b, c."""
+    def sides(px_, py_, flip):
+        d = -1e9
+        for (px, py), (qx, qy) in ((a, b), (b, c), (c, a)):
+            nx, ny = (qy - py) * flip, (px - qx) * flip
+            d = max(d, ((px_ - px) * nx + (py_ - py) * ny) / math.hypot(nx, ny))
+        return d
+    centre = ((a[0] + b[0] + c[0]) / 3, (a[1] + b[1] + c[1]) / 3)
+    flip = 1 if sides(centre[0], centre[1], 1) < 0 else -1
+    return sides(x, y, flip)
+
+
+def restart(x, y):
+    # A ring open at the top, its end an arrowhead pointing on round.
+    angle = math.degrees(math.atan2(32 - y, x - 32)) % 360
+    ring = abs(math.hypot(x - 32, y - 32) - 17) - 4 if not (60 < angle < 100) else 99
+    head = triangle(x, y, (28, 5), (28, 25), (42, 15))
+    return 1.0, inside(min(ring, head))
+
+
+def gear(x, y):
+    r = math.hypot(x - 32, y - 32)
+    teeth = 19 + (7 if math.cos(8 * math.atan2(y - 32, x - 32)) > -0.1 else 0)
+    return 1.0, inside(max(r - teeth, 8 - r))
+
+
+def home(x, y):
+    roof = triangle(x, y, (32, 8), (8, 30), (56, 30))
+    walls = rounded_box(x, y, 32, 41, 15, 13, 2)
+    door = rounded_box(x, y, 32, 47, 5, 8, 1)
+    return 1.0, inside(max(min(roof, walls), -door))
+
+
+def back(x, y):
+    d = min(segment(x, y, 16, 32, 48, 32), segment(x, y, 16, 32, 30, 18), segment(x, y, 16, 32, 30, 46)) - 5
+    return 1.0, inside(d)
+
+
+def trophy(x, y):
+    bowl = max(math.hypot(x - 32, y - 12) - 16, 12 - y)
+    rim = rounded_box(x, y, 32, 12, 17, 3, 1.5)
+    handles = min(abs(math.hypot(x - 15, y - 19) - 6) - 2.5 if x < 17 else 99,
+                  abs(math.hypot(x - 49, y - 19) - 6) - 2.5 if x > 47 else 99)
+    stem = rounded_box(x, y, 32, 37, 3, 7, 1)
+    base = rounded_box(x, y, 32, 48, 12, 4, 2)
+    return 1.0, inside(min(bowl, rim, handles, stem, base))
+
+
 # Pictures drawn in colour: grey 0..1 blends from the first colour to the second.
 COLOURED = {"sky": ((0.25, 0.46, 0.71), (0.68, 0.83, 0.93))}
 
@@ -151,6 +204,12 @@ SHAPES = {
     "check": (64, 64, check, None),
     "icon_play": (64, 64, play, None),
     "icon_sound": (64, 64, sound, None),
+    "icon_pause": (64, 64, pause, None),
+    "icon_restart": (64, 64, restart, None),
+    "icon_settings": (64, 64, gear, None),
+    "icon_home": (64, 64, home, None),
+    "icon_back": (64, 64, back, None),
+    "icon_trophy": (64, 64, trophy, None),
     "sky": (4, 256, sky, None),
 }
 

@@ -676,12 +676,25 @@ Playtest::Answer Playtest::expect(const CommandLine& c, bool waiting)
         throw std::runtime_error(waiting ? "until SECONDS OBJECT [Class.member] OP JSON"
                                          : "expect OBJECT [Class.member] OP JSON");
     }
-    std::string spec = c[at];
-    std::string member;
+    // Besides OBJECT [Class.member], the words that read stored state are queries: `pref KEY`,
+    // `file PATH` and `timescale`.
+    std::function<Answer()> read;
     std::size_t opAt = at + 1;
-    if (!isComparison(c[opAt])) {
-        member = c[opAt];
+    if (c[at] == "timescale") {
+        read = [] { return Answer(Time::timeScale()); };
+    } else if ((c[at] == "pref" || c[at] == "file") && !isComparison(c[at + 1])) {
+        const std::string word = c[at];
+        const std::string argument = c[at + 1];
+        read = [this, word, argument] { return word == "pref" ? prefValue(argument) : fileText(argument); };
         ++opAt;
+    } else {
+        std::string spec = c[at];
+        std::string member;
+        if (!isComparison(c[opAt])) {
+            member = c[opAt];
+            ++opAt;
+        }
+        read = [this, spec, member] { return query(spec, member); };
     }
     if (opAt >= c.size() || !isComparison(c[opAt])) {
         throw std::runtime_error("missing comparison (one of == != < >)");
@@ -689,7 +702,7 @@ Playtest::Answer Playtest::expect(const CommandLine& c, bool waiting)
     std::string op = c[opAt];
     json want = parseJson(c.rest(opAt + 1), "JSON value");
     if (!waiting) {
-        json got = json::parse(query(spec, member).dump());
+        json got = json::parse(read().dump());
         if (!compare(got, op, want)) {
             throw std::runtime_error("expected " + op + " " + want.dump() + ", got " + got.dump());
         }
@@ -701,7 +714,7 @@ Playtest::Answer Playtest::expect(const CommandLine& c, bool waiting)
         json got;
         bool holds = false;
         try {
-            got = json::parse(query(spec, member).dump());
+            got = json::parse(read().dump());
             holds = compare(got, op, want);
         } catch (const std::runtime_error&) {
             if (i >= limit) {
@@ -753,7 +766,12 @@ Playtest::Answer Playtest::pref(const CommandLine& c)
     if (c.size() != 2) {
         throw std::runtime_error("pref KEY");
     }
-    auto value = Preferences::find(c[1]);
+    return prefValue(c[1]);
+}
+
+Playtest::Answer Playtest::prefValue(const std::string& key) const
+{
+    auto value = Preferences::find(key);
     if (!value) {
         return nullptr;
     }
@@ -762,32 +780,37 @@ Playtest::Answer Playtest::pref(const CommandLine& c)
 
 Playtest::Answer Playtest::file(const CommandLine& c)
 {
-    namespace fs = std::filesystem;
     if (c.size() != 2) {
         throw std::runtime_error("file PATH");
     }
+    return fileText(c[1]);
+}
+
+Playtest::Answer Playtest::fileText(const std::string& path) const
+{
+    namespace fs = std::filesystem;
     // PATH is read under --home and may not leave it (by "..", an absolute path or a link).
     std::error_code error;
     fs::path home = fs::weakly_canonical(fs::absolute(runtime_.options().home), error);
-    fs::path target = fs::weakly_canonical(home / fs::path(c[1]), error);
+    fs::path target = fs::weakly_canonical(home / fs::path(path), error);
     if (error) {
-        throw std::runtime_error("PATH cannot be read: " + c[1] + " (" + error.message() + ")");
+        throw std::runtime_error("PATH cannot be read: " + path + " (" + error.message() + ")");
     }
     fs::path inside = target.lexically_relative(home);
     if (inside.empty() || *inside.begin() == "..") {
-        throw std::runtime_error("PATH is outside --home: " + c[1]);
+        throw std::runtime_error("PATH is outside --home: " + path);
     }
     if (!fs::exists(target, error)) {
         return nullptr;
     }
     if (!fs::is_regular_file(target, error)) {
-        throw std::runtime_error("PATH is no file: " + c[1]);
+        throw std::runtime_error("PATH is no file: " + path);
     }
     // The answer is one line of JSON: a file beyond any the game writes is refused, not echoed.
     constexpr uint64_t kMaxFileBytes = 16u << 20;
     auto text = files::readTextCapped(target.string(), kMaxFileBytes);
     if (!text) {
-        throw std::runtime_error("PATH cannot be read (or is larger than 16 MiB): " + c[1] + " (see log)");
+        throw std::runtime_error("PATH cannot be read (or is larger than 16 MiB): " + path + " (see log)");
     }
     return *text;
 }

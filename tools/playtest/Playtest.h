@@ -49,7 +49,9 @@ private:
     Answer stats();
     Answer log();
     Answer pref(const CommandLine& c);
+    Answer prefValue(const std::string& key) const;
     Answer file(const CommandLine& c);
+    Answer fileText(const std::string& path) const;
     Answer ray(const CommandLine& c);
     Answer option(const CommandLine& c);
     Answer tap(const CommandLine& c);

@@ -43,7 +43,7 @@ namespace {
 void usage()
 {
     std::fprintf(stderr, "usage: playtest [--home DIR] [--fps N] [--size WxH] [--seed N] [--boot SCENE_FILE] "
-                         "[--gles] [SCRIPT]\n");
+                         "[--project PROJECT_FILE] [--gles] [SCRIPT]\n");
 }
 
 bool parseInt(const char* text, long min, long max, long& out)
@@ -101,6 +101,8 @@ int main(int argc, char** argv)
             options.seed = static_cast<uint32_t>(n);
         } else if (arg == "--boot") {
             options.bootScene = value("--boot");
+        } else if (arg == "--project") {
+            options.project = value("--project"); // its scene paths are read from the assets folder
         } else if (arg == "--gles") {
             engine::setGlDialect(engine::GlDialect::Es); // the phone's renderer, through EGL's ES API
         } else if (arg == "--help" || arg == "-h") {

@@ -10,7 +10,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <chrono>
 #include <cstring>
 #include <utility>
@@ -196,20 +202,17 @@ std::optional<Endpoint> Endpoint::parse(std::string_view address, uint16_t port)
     return std::nullopt;
 }
 
-std::optional<Endpoint> Endpoint::resolve(const std::string& host, uint16_t port, std::string* error)
+namespace {
+
+std::optional<Endpoint> systemLookup(const std::string& host, std::string& error)
 {
-    if (auto numeric = parse(host, port)) {
-        return numeric;
-    }
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
     addrinfo* found = nullptr;
     const int r = ::getaddrinfo(host.c_str(), nullptr, &hints, &found);
     if (r != 0 || !found) {
-        if (error) {
-            *error = ::gai_strerror(r);
-        }
+        error = ::gai_strerror(r);
         return std::nullopt;
     }
     // The first IPv4 address if there is one, since servers here listen on IPv4.
@@ -220,8 +223,73 @@ std::optional<Endpoint> Endpoint::resolve(const std::string& host, uint16_t port
             break;
         }
     }
-    Endpoint e = fromSockaddr(pick->ai_addr);
+    Endpoint e = Endpoint::fromSockaddr(pick->ai_addr);
     ::freeaddrinfo(found);
+    return e;
+}
+
+Endpoint::Lookup& lookupOverride()
+{
+    static Endpoint::Lookup lookup;
+    return lookup;
+}
+
+/// One lookup's answer, shared by the waiting caller and the lookup's thread, which may outlive
+/// the wait.
+struct LookupAnswer {
+    std::mutex mutex;
+    std::condition_variable done;
+    bool finished = false;
+    std::optional<Endpoint> found;
+    std::string error;
+};
+
+} // namespace
+
+void Endpoint::setLookup(Lookup lookup)
+{
+    lookupOverride() = std::move(lookup);
+}
+
+std::optional<Endpoint> Endpoint::resolve(const std::string& host, uint16_t port, std::string* error,
+                                          int timeoutMilliseconds)
+{
+    if (auto numeric = parse(host, port)) {
+        return numeric;
+    }
+    Lookup lookup = lookupOverride() ? lookupOverride() : Lookup(systemLookup);
+    auto answer = std::make_shared<LookupAnswer>();
+    try {
+        std::thread([answer, lookup = std::move(lookup), host] {
+            std::string why;
+            std::optional<Endpoint> found = lookup(host, why);
+            std::lock_guard<std::mutex> lock(answer->mutex);
+            answer->found = found;
+            answer->error = std::move(why);
+            answer->finished = true;
+            answer->done.notify_all();
+        }).detach();
+    } catch (const std::system_error& e) {
+        if (error) {
+            *error = std::string("name lookup not started: ") + e.what();
+        }
+        return std::nullopt;
+    }
+    std::unique_lock<std::mutex> lock(answer->mutex);
+    if (!answer->done.wait_for(lock, std::chrono::milliseconds(std::max(timeoutMilliseconds, 0)),
+                               [&] { return answer->finished; })) {
+        if (error) {
+            *error = "name lookup timed out";
+        }
+        return std::nullopt;
+    }
+    if (!answer->found) {
+        if (error) {
+            *error = answer->error;
+        }
+        return std::nullopt;
+    }
+    Endpoint e = *answer->found;
     e.port_ = port;
     return e;
 }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -48,9 +49,17 @@ public:
 
     /// A numeric address ("127.0.0.1", "::1", "" for every IPv4 address); none when it does not parse.
     static std::optional<Endpoint> parse(std::string_view address, uint16_t port);
-    /// A numeric address or a host name, looked up now (this blocks on a name lookup).
-    static std::optional<Endpoint> resolve(const std::string& host, uint16_t port,
-                                           std::string* error = nullptr);
+    /// Milliseconds a name lookup is waited for.
+    static constexpr int kLookupTimeoutMilliseconds = 10000;
+    /// A numeric address, or a host name looked up now. The lookup runs on a thread of its own and
+    /// is waited for at most `timeoutMilliseconds`: past that the answer is none with the error
+    /// "name lookup timed out", and the lookup is left to end by itself.
+    static std::optional<Endpoint> resolve(const std::string& host, uint16_t port, std::string* error = nullptr,
+                                           int timeoutMilliseconds = kLookupTimeoutMilliseconds);
+    /// How `resolve` looks a name up (the port is set afterwards): the system's resolver unless
+    /// replaced; an empty function puts the system's back. Tests put a slow one in its place.
+    using Lookup = std::function<std::optional<Endpoint>(const std::string& host, std::string& error)>;
+    static void setLookup(Lookup lookup);
     static Endpoint loopback(uint16_t port = 0);
     static Endpoint anyIPv4(uint16_t port = 0);
 

@@ -119,7 +119,12 @@ Object* copyUnder(const Object& original, Object* parent, Scene& scene, std::str
             if (f->copy) {
                 f->copy(dst, src, map);
             } else if (f->set && !f->readOnly && f->name != "enabled") {
-                f->set(dst, f->get(src), map);
+                // A property is set only where the copy differs: a setter may refuse (and log) a
+                // value it already has, as a panel's visibility does.
+                nlohmann::json value = f->get(src);
+                if (f->get(dst) != value) {
+                    f->set(dst, value, map);
+                }
             }
         }
         to->setEnabled(from->enabled());

@@ -143,9 +143,11 @@ struct Builder {
         return object;
     }
 
-    // {"template": "NAME", "name", "position", "rotation", "active", "overrides": [...]}: a copy of the
-    // template, named as written, its root placed as written, then the listed fields set as a file sets
-    // them (after the whole file is built, so references reach anything the file holds).
+    // {"template": "NAME", "name", "position", "rotation", "active", "overrides": [...],
+    // "components": [...], "children": [...]}: a copy of the template, named as written, its root
+    // placed as written, the file's own components and children added to its root after the
+    // template's, then the listed fields set as a file sets them (after the whole file is built, so
+    // references reach anything the file holds).
     Object* placeTemplate(const json& doc, Scene& scene, Object* parent, const std::string& where)
     {
         const json& templateName = doc["template"];
@@ -156,8 +158,8 @@ struct Builder {
         }
         std::string name = templateName.get<std::string>();
         for (auto it = doc.begin(); it != doc.end(); ++it) {
-            static const char* const placement[] = {"template", "name",   "position",
-                                                    "rotation", "active", "overrides"};
+            static const char* const placement[] = {"template",  "name",       "position", "rotation",
+                                                    "active",    "overrides",  "components", "children"};
             if (std::find(std::begin(placement), std::end(placement), it.key()) == std::end(placement)) {
                 Log::error("not part of a template's placement  key=" + it.key() + "  template=" + name +
                            "  at=" + where + "  file=" + origin);
@@ -198,6 +200,24 @@ struct Builder {
             } else {
                 for (const json& o : *it) {
                     addOverride(o, *object, here);
+                }
+            }
+        }
+        if (auto it = doc.find("components"); it != doc.end()) {
+            if (!it->is_array()) {
+                Log::error("components is no array  object=" + here + "  file=" + origin);
+            } else {
+                for (const json& c : *it) {
+                    addComponent(c, *object, here);
+                }
+            }
+        }
+        if (auto it = doc.find("children"); it != doc.end()) {
+            if (!it->is_array()) {
+                Log::error("children is no array  object=" + here + "  file=" + origin);
+            } else {
+                for (const json& child : *it) {
+                    buildObject(child, scene, object, here);
                 }
             }
         }

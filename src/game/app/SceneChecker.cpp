@@ -220,6 +220,12 @@ void checkUi(Checker& c, const engine::Scene& scene)
         if (std::string_view(s.panel) == "VoLeaderboardPanel") {
             if (engine::Component* board = componentNamed(*panel, "VoLeaderboardPanel")) {
                 c.reference(*board, "template");
+                // The rows' container is emptied at each show: a template inside it would go too.
+                const nlohmann::json row = fieldOf(*board, "template");
+                Object* center = panel->find("view/window/center");
+                if (row.is_string() && center && row.get<std::string>().rfind(center->path() + "/", 0) == 0) {
+                    c.missing("VoLeaderboardPanel: the row template must be kept outside window/center");
+                }
             }
         }
     }

@@ -17,6 +17,7 @@
 #include "foundation/helpers/EntityEx.h"
 #include "game/app/SceneChecker.h"
 #include "game/app/VoSceneRoot.h"
+#include "game/screens/DbgOptions.h"
 #include "game/screens/Screens.h"
 #include "game/screens/VoMainPanel.h"
 #include "ui/panels/MiniLoading.h"
@@ -95,6 +96,7 @@ void VoApp::awake()
     if (!mainActor) {
         engine::Log::error("mainActor == null", this);
     } else {
+        home_ = mainActor->transform().position();
         mainActor->initThirdCamera();
     }
     // Without an application object (the climber's own test grounds) the character's own answer stands.
@@ -108,6 +110,7 @@ void VoApp::awake()
     }
     VoSceneRoot::initSkyBox();
     SceneChecker::install();
+    DbgOptions::addToConsole(this);
 }
 
 void VoApp::start()
@@ -274,6 +277,11 @@ engine::Routine VoApp::unloadSceneE(bool _endGame)
         co_return;
     }
     VoAppTransition transition(*this);
+    if (_endGame && phase_ == Phase::Running) {
+        // A game ended from outside (the pause screen's restart or exit) stops counting now, so it
+        // cannot also time out into the game-over screen during the unload.
+        ++game_;
+    }
     co_await unloadLevelE(_endGame);
 }
 
@@ -282,6 +290,11 @@ engine::Routine VoApp::unloadLevelE(bool _endGame)
     co_await engine::seconds(kUnloadWait);
     if (Quel::QuelGame* game = Quel::QuelGame::singleton()) {
         co_await game->unloadSceneE();
+    }
+    // With the level gone nothing holds the climber: it waits at home instead of falling for as long
+    // as the menus are up. The next level drops it at its own spawn.
+    if (mainActor) {
+        mainActor->teleport(home_);
     }
     co_await engine::seconds(kAfterUnloadWait);
     if (_endGame) {

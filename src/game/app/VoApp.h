@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Math.h"
 #include "foundation/core/Singleton.h"
 
 #include <cstdint>
@@ -94,5 +95,7 @@ private:
     float _time = 30.0f;
     Phase phase_ = Phase::Idle;
     uint32_t game_ = 0; ///< Counts the games begun, so the routine of an ended game never runs on.
+    /// Where the climber waits while no level is in: its place in the boot scene, on ground of its own.
+    engine::Vector3 home_{0.0f};
     bool transitioning_ = false;
 };

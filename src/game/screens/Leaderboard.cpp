@@ -1,6 +1,7 @@
 #include "game/screens/Leaderboard.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Type.h"
 #include "engine/platform/Files.h"
 
 #include <nlohmann/json.hpp>
@@ -9,6 +10,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <system_error>
+
+// A record, so that the leaderboard screen's list reads as data.
+REGISTER_TYPE(Leaderboard::ScoreInfo);
+
+void Leaderboard::ScoreInfo::reflect(engine::Type<ScoreInfo>& type)
+{
+    type.field("name", &ScoreInfo::name).field("score", &ScoreInfo::score);
+}
 
 namespace {
 

@@ -5,6 +5,11 @@
 #include <string_view>
 #include <vector>
 
+namespace engine {
+template <class T>
+class Type;
+} // namespace engine
+
 /// The local top five: the list in memory and its file, `{"scores":[{"name":"Ann","score":35},...]}`
 /// in compact UTF-8 JSON, best first. Whatever the file holds is read as the rules have it (records
 /// without a text name and a whole-number score dropped, names cleaned, sorted, five kept), so a
@@ -17,6 +22,7 @@ public:
         std::string name;
         int score = 0;
         friend bool operator==(const ScoreInfo&, const ScoreInfo&) = default;
+        static void reflect(engine::Type<ScoreInfo>& type);
     };
 
     static constexpr std::size_t kMaxEntries = 5;

@@ -3,6 +3,7 @@
 #include "character/actor/VoActor.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Object.h"
+#include "engine/core/Time.h"
 #include "engine/core/Type.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -61,9 +62,14 @@ engine::Routine VoMainPanel::on_paused(engine::Button* b)
     if (!app || !app->canPause()) {
         co_return;
     }
+    // The game stops at the tap, not once the pause screen is in: the clock cannot run out, nor the
+    // game end, under the display's fade.
+    engine::Time::setTimeScale(0.0f);
     co_await Out();
     if (Quel::UI::UIPanel* pause = gameScreen("VoPausedPanel")) {
         co_await pause->In(thisPanel());
+    } else {
+        engine::Time::setTimeScale(1.0f);
     }
 }
 

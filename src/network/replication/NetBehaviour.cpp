@@ -149,14 +149,14 @@ void NetBehaviourBase::onRegisteredMessage()
         const std::string fullName = className + "+" + m.name;
         const std::string s = path + "    " + fullName;
         Registered& reg = receives_[i];
-        reg.id = StringEx::getStableHashCode(s);
-        reg.name = std::to_string(reg.id) + "    " + s;
+        reg._messageId = StringEx::getStableHashCode(s);
+        reg._messageIdName = std::to_string(reg._messageId) + "    " + s;
         const bool dispatched = (contains(m.name, "C2S") && !client) || (contains(m.name, "S2C") && client) ||
                                 (m.serialize && client);
         if (dispatched) {
             KoSocketReceiver::IReceive entry;
-            entry.messageId = reg.id;
-            entry.messageName = reg.name;
+            entry.messageId = reg._messageId;
+            entry.messageName = reg._messageIdName;
             entry.owner = this;
             entry.slot = static_cast<int>(i);
             entry.udp = m.udp;
@@ -174,7 +174,7 @@ void NetBehaviourBase::onDestroy()
     }
     for (const Registered& reg : receives_) {
         if (reg.inTable) {
-            r->removeReceive(reg.id, this);
+            r->removeReceive(reg._messageId, this);
         }
     }
 }
@@ -182,7 +182,7 @@ void NetBehaviourBase::onDestroy()
 int32_t NetBehaviourBase::messageId(int slot) const
 {
     return slot >= 0 && static_cast<std::size_t>(slot) < receives_.size()
-               ? receives_[static_cast<std::size_t>(slot)].id
+               ? receives_[static_cast<std::size_t>(slot)]._messageId
                : 0;
 }
 
@@ -190,7 +190,7 @@ const std::string& NetBehaviourBase::messageName(int slot) const
 {
     static const std::string none;
     return slot >= 0 && static_cast<std::size_t>(slot) < receives_.size()
-               ? receives_[static_cast<std::size_t>(slot)].name
+               ? receives_[static_cast<std::size_t>(slot)]._messageIdName
                : none;
 }
 

@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <concepts>
 #include <functional>
 #include <span>
 #include <string>
@@ -108,8 +109,8 @@ private:
     engine::Ref<engine::Script> socketScene_;
     engine::Ref<engine::Script> _scene;
     struct Registered {
-        int32_t id = 0;
-        std::string name;
+        int32_t _messageId = 0;
+        std::string _messageIdName; ///< "<id>    <path>    <full class name>"
         bool inTable = false;
     };
     std::vector<Registered> receives_;
@@ -145,27 +146,35 @@ public:
     /// Carries one field of the component.
     template <class M, class TValue, TValue TNB::*Member>
     struct SerializeField : Serialize<M> {
+        /// The component's field this class carries, named where the class is declared.
+        static constexpr TValue TNB::*fieldInfo = Member;
         TValue value{};
         template <class V>
         void fields(V& v)
         {
             v("value", value);
         }
-        void onSend(TNB& t) { value = t.*Member; }
-        void onRece(TNB& t, KoSocket&) { t.*Member = value; }
+        void onSend(TNB& t) { value = t.*fieldInfo; }
+        void onRece(TNB& t, KoSocket&) { t.*fieldInfo = value; }
     };
 
     /// Carries one property of the component, through its getter and setter.
     template <class M, class TValue, TValue (TNB::*Get)() const, void (TNB::*Set)(TValue)>
     struct SerializeProperty : Serialize<M> {
+        /// The component's property this class carries: its getter and setter.
+        struct PropertyInfo {
+            TValue (TNB::*get)() const;
+            void (TNB::*set)(TValue);
+        };
+        static constexpr PropertyInfo propertyInfo{Get, Set};
         TValue value{};
         template <class V>
         void fields(V& v)
         {
             v("value", value);
         }
-        void onSend(TNB& t) { value = (t.*Get)(); }
-        void onRece(TNB& t, KoSocket&) { (t.*Set)(value); }
+        void onSend(TNB& t) { value = (t.*propertyInfo.get)(); }
+        void onRece(TNB& t, KoSocket&) { (t.*propertyInfo.set)(value); }
     };
 
     /// One edit of a list of the component, applied to the sender's list when sent and to the
@@ -260,12 +269,14 @@ public:
 
     template <class M, class TValue, std::vector<TValue> TNB::*Member>
     struct SyncFieldList : SyncList<M, TValue> {
-        std::vector<TValue>* getList(TNB& t) { return &(t.*Member); }
+        static constexpr std::vector<TValue> TNB::*fieldInfo = Member;
+        std::vector<TValue>* getList(TNB& t) { return &(t.*fieldInfo); }
     };
 
     template <class M, class TValue, std::vector<TValue>* (TNB::*Get)()>
     struct SyncPropertyList : SyncList<M, TValue> {
-        std::vector<TValue>* getList(TNB& t) { return (t.*Get)(); }
+        static constexpr std::vector<TValue>* (TNB::*propertyInfo)() = Get;
+        std::vector<TValue>* getList(TNB& t) { return (t.*propertyInfo)(); }
     };
 
     // --- sending; each returns the message it was given ---
@@ -370,7 +381,7 @@ public:
 
     /// Ends when the next message of class M has been received (its handler has run), or when the
     /// connection is gone. One wait at a time.
-    template <class M>
+    template <class TMessage>
     engine::Routine wait()
     {
         if (waitSlot_ >= 0) {
@@ -380,7 +391,7 @@ public:
             NetBehaviour* nb;
             ~Clear() { nb->waitSlot_ = -1; }
         } clear{this};
-        waitSlot_ = slotOf<M>();
+        waitSlot_ = slotOf<TMessage>();
         waitDone_ = false;
         co_await engine::until([this] {
             KoSocket* s = socket();
@@ -412,54 +423,67 @@ protected:
     TNB& self() { return static_cast<TNB&>(*this); }
 };
 
+/// A message class of the component TNB (on `NetBehaviour<TNB>::Message` or one of its kinds): made
+/// empty, filled when sent, and handled when it arrives.
+template <class TMessage, class TNB>
+concept IMessage = std::is_default_constructible_v<TMessage> && requires(TMessage m, TNB& self, KoSocket& socket) {
+    m.onSend(self);
+    m.onRece(self, socket);
+    { TMessage::slot } -> std::convertible_to<int>;
+};
+/// A state push (`Serialize` and its kinds): registered on every client, sent at its admission.
+template <class TMessage, class TNB>
+concept ISerialize = IMessage<TMessage, TNB> && TMessage::kSerialize;
+
 /// Lists a component's message classes: `list.add<enter_C2S>("enter_C2S")`.
 template <class TNB>
 class MessageList {
 public:
     explicit MessageList(std::vector<MessageInfo>& out) : out_(out) {}
 
-    template <class M>
+    template <class TMessage>
+        requires IMessage<TMessage, TNB>
     MessageList& add(std::string name)
     {
-        M::slot = static_cast<int>(out_.size());
+        TMessage::slot = static_cast<int>(out_.size());
         MessageInfo info;
         info.name = std::move(name);
-        info.serialize = M::kSerialize;
-        info.udp = M::kUdp;
-        info.handle = &handle<M>;
-        if constexpr (M::kSerialize) {
-            info.push = &push<M>;
+        info.serialize = ISerialize<TMessage, TNB>;
+        info.udp = TMessage::kUdp;
+        info.handle = &handle<TMessage>;
+        if constexpr (ISerialize<TMessage, TNB>) {
+            info.push = &push<TMessage>;
         }
         out_.push_back(std::move(info));
         return *this;
     }
 
 private:
-    template <class M>
-    static engine::Routine keep(M m, TNB& self, KoSocket& socket)
+    template <class TMessage>
+    static engine::Routine keep(TMessage m, TNB& self, KoSocket& socket)
     {
         co_await m.onRece(self, socket);
     }
 
-    template <class M>
+    template <class TMessage>
     static engine::Routine handle(NetBehaviourBase& nb, const nlohmann::json& content, KoSocket& socket)
     {
-        M m;
+        TMessage m;
         decodeMessage(m, content);
         TNB& self = static_cast<TNB&>(nb);
         if constexpr (std::is_same_v<decltype(m.onRece(self, socket)), engine::Routine>) {
             // The routine outlives this call, so it keeps the message in its own frame.
-            return keep<M>(std::move(m), self, socket);
+            return keep<TMessage>(std::move(m), self, socket);
         } else {
             m.onRece(self, socket);
             return {};
         }
     }
 
-    template <class M>
+    template <class TMessage>
     static void push(NetBehaviourBase& nb, KoSocket& socket)
     {
-        M m;
+        TMessage m;
         static_cast<TNB&>(nb).send(m, &socket);
     }
 

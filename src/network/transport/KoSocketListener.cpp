@@ -7,11 +7,10 @@
 #include "network/transport/KoSocket.h"
 #include "network/transport/KoSocketReceiver.h"
 
-#include <arpa/inet.h>
-#include <netdb.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <optional>
 
 REGISTER_TYPE(Quel::Network::KoSocketListener);
 
@@ -203,16 +202,9 @@ std::string KoSocketListener::localIP()
     if (::gethostname(host, sizeof host - 1) != 0) {
         return "none";
     }
-    addrinfo hints{};
-    hints.ai_family = AF_INET;
-    addrinfo* found = nullptr;
-    if (::getaddrinfo(host, nullptr, &hints, &found) != 0 || !found) {
-        return "none";
-    }
-    char text[INET_ADDRSTRLEN] = {};
-    ::inet_ntop(AF_INET, &reinterpret_cast<sockaddr_in*>(found->ai_addr)->sin_addr, text, sizeof text);
-    ::freeaddrinfo(found);
-    return text;
+    // Looked up with the same time limit as every host name; the first IPv4 address wins.
+    const std::optional<engine::Endpoint> found = engine::Endpoint::resolve(host, 0);
+    return found && !found->isIPv6() ? found->address() : "none";
 }
 
 } // namespace Quel::Network

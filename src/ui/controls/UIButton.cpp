@@ -36,6 +36,30 @@ void UIButton::awake()
     updateImageState(false, image.get(), buttonAlphaInIdle);
 }
 
+void UIButton::steerDown()
+{
+    if (steered_) {
+        return;
+    }
+    steered_ = true;
+    if (IButtonHandler* h = handler()) {
+        h->onDown(engine::Vector2(0.0f));
+    }
+    updateImageState(true, image.get(), buttonAlphaInIdle);
+}
+
+void UIButton::steerUp()
+{
+    if (!steered_) {
+        return;
+    }
+    steered_ = false;
+    if (IButtonHandler* h = handler()) {
+        h->onUp(engine::Vector2(0.0f));
+    }
+    updateImageState(false, image.get(), buttonAlphaInIdle);
+}
+
 void UIButton::onPointerDown(engine::PointerEventData& pointer)
 {
     if (IButtonHandler* h = handler()) {

@@ -31,6 +31,13 @@ public:
     /// picture's alpha is 1 or that value; with 0 or less the picture is shown or hidden.
     static void updateImageState(bool active, engine::Image* image, float buttonAlphaInIdle);
 
+    /// Presses and releases the button from something other than a finger (a key, a game pad): the
+    /// receiver gets `onDown` and `onUp` as from a finger, and the picture shows the press. A second
+    /// press before the release does nothing.
+    void steerDown();
+    void steerUp();
+    bool steered() const { return steered_; }
+
     void onPointerDown(engine::PointerEventData& pointer) override;
     void onPointerUp(engine::PointerEventData& pointer) override;
     void onPointerEnter(engine::PointerEventData& pointer) override;
@@ -43,6 +50,7 @@ protected:
 
 private:
     HandlerRef<IButtonHandler> handler_;
+    bool steered_ = false;
 };
 
 } // namespace Quel::UI

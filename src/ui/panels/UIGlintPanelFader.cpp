@@ -203,7 +203,7 @@ bool UIGlintPanelFader::canSnapshot(bool in) const
     return quadMaterial(in) && (in ? fadeInRT : fadeOutRT) && (in ? fadeInCamera : fadeOutCamera);
 }
 
-engine::Routine UIGlintPanelFader::onUIScreenChange(int)
+engine::Routine UIGlintPanelFader::onUIScreenChange(UIScreenEvent::Resolution)
 {
     if (engine::RectTransform* root = UIManager::singletonRT()) {
         const engine::Rect r = root->rect();

@@ -2,6 +2,7 @@
 
 #include "engine/core/Script.h"
 #include "ui/panels/IUIPanelFader.h"
+#include "ui/panels/UIScreenEvent.h"
 
 #include <cstdint>
 #include <vector>
@@ -23,7 +24,7 @@ namespace Quel::UI {
 /// "GUICamera" (a world-space root), the three fade cameras below it and the two quads under
 /// "fadeCanvas". The snapshot textures are made at each screen-class change (`onUIScreenChange`);
 /// before the first, a fade has no snapshot and only cross-fades the panel's alpha.
-class UIGlintPanelFader : public engine::Script, public IUIPanelFader {
+class UIGlintPanelFader : public engine::Script, public IUIPanelFader, public UIScreenEvent::IRceiver {
 public:
     float fadeTime = 1.0f;    ///< Seconds of the shader transition.
     float out2inTime = 0.25f; ///< Share of `fadeTime` for the cross-fade with the live panel, 0..1.
@@ -43,7 +44,7 @@ public:
     engine::Routine Out(Ref<UIPanel> panel) override;
     /// The screen's aspect class changed: the quads take the root's size and the snapshot textures
     /// are made again. Returns nothing to wait for.
-    engine::Routine onUIScreenChange(int resolution);
+    engine::Routine onUIScreenChange(UIScreenEvent::Resolution resolution) override;
     void resetRT();
 
     int usingFadeCanvasCamera() const { return usingFadeCanvasCameraCount; }

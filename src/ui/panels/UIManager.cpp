@@ -12,6 +12,7 @@
 #include "foundation/helpers/EntityEx.h"
 #include "ui/panels/IUIPanelFader.h"
 #include "ui/panels/Message.h"
+#include "ui/panels/MessageBox.h"
 #include "ui/panels/MiniLoading.h"
 
 #include <optional>
@@ -90,6 +91,7 @@ void UIManager::reflect(engine::Type<UIManager>& type)
         .field("hoverSound", &UIManager::hoverSound)
         .property("inputEnabled", &UIManager::inputEnabled, &UIManager::setInputEnabled)
         .property("layer", &UIManager::layer)
+        .property("messageBox", &UIManager::messageBox)
         .property("channelCount", &UIManager::channelCount)
         .method("getFadingState", &UIManager::getFadingState)
         .method("hasCurPanel", &UIManager::hasCurPanel)
@@ -116,6 +118,8 @@ engine::Camera* UIManager::GUICamera() const
 {
     return EntityEx::find<engine::Camera>(&transform(), "GUICamera");
 }
+
+MessageBox* UIManager::messageBox() const { return EntityEx::find<MessageBox>(&transform(), "messageBox"); }
 
 int UIManager::layer() const { return object().layer(); }
 

@@ -17,6 +17,7 @@ class RectTransform;
 namespace Quel::UI {
 
 class IUIPanelFader;
+class MessageBox;
 
 /// The UI root's component. It keeps the channel table (the panel shown on each channel), the fade
 /// state of each channel (any change also switches the UI's pointer input: off while a fade runs),
@@ -47,6 +48,8 @@ public:
     static IUIPanelFader* fader();
 
     engine::Camera* GUICamera() const;
+    /// The dialog on the root's child "messageBox", none without one.
+    MessageBox* messageBox() const;
     int layer() const;
     bool inputEnabled() const;
     void setInputEnabled(bool on);

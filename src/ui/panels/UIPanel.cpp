@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Type.h"
 #include "engine/ui/RectTransform.h"
+#include "foundation/core/SingletonRoot.h"
 #include "foundation/helpers/EntityEx.h"
 #include "ui/panels/NavigationPanels.h"
 #include "ui/panels/UIManager.h"
@@ -71,6 +72,15 @@ void UIPanel::awake()
         }
         object().setParent(root, false);
         object().setSiblingIndex(siblingIndex);
+        // The root's registration pass ran before this panel moved in (a screen placed beside the UI
+        // root in its scene file): its singletons are registered now, as the root would have.
+        if (root->getComponent<SingletonRoot>()) {
+            for (std::size_t i = 0; i < object().componentCount(); ++i) {
+                if (auto* s = dynamic_cast<ISingletonInit*>(object().component(i))) {
+                    s->initSingleton();
+                }
+            }
+        }
     }
     if (auto* rt = engine::RectTransform::of(object())) {
         engine::Vector2 p = rt->anchoredPosition();

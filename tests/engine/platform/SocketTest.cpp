@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
+#include <future>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -77,6 +80,44 @@ TEST(Endpoint, ParsesAndPrintsNumericAddresses)
     }
     EXPECT_EQ(*Endpoint::parse("127.0.0.1", 7), Endpoint::loopback(7));
     EXPECT_NE(Endpoint::loopback(7), Endpoint::loopback(8));
+}
+
+TEST(Endpoint, ANameLookupIsWaitedForOnlyAsLongAsItsLimit)
+{
+    // A lookup that answers only when the test lets it: no resolver, no network, no timing.
+    std::promise<void> answer;
+    std::shared_future<void> answered = answer.get_future().share();
+    static std::atomic<int> numericLookups{0};
+    Endpoint::setLookup([answered](const std::string& host, std::string& error) -> std::optional<Endpoint> {
+        if (host == "127.0.0.1") {
+            ++numericLookups;
+        }
+        answered.wait();
+        if (host == "nowhere") {
+            error = "Name or service not known";
+            return std::nullopt;
+        }
+        return Endpoint::parse("10.1.2.3", 0);
+    });
+    struct LookupReset {
+        ~LookupReset() { Endpoint::setLookup({}); }
+    } reset;
+
+    std::string error;
+    EXPECT_EQ(Endpoint::resolve("stuck.example", 13000, &error, 20), std::nullopt);
+    EXPECT_EQ(error, "name lookup timed out");
+    answer.set_value(); // the abandoned lookup ends by itself
+
+    error.clear();
+    const std::optional<Endpoint> found = Endpoint::resolve("game.example", 13000, &error);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->text(), "10.1.2.3:13000");
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(Endpoint::resolve("nowhere", 13000, &error), std::nullopt);
+    EXPECT_EQ(error, "Name or service not known");
+
+    EXPECT_EQ(Endpoint::resolve("127.0.0.1", 7, &error)->text(), "127.0.0.1:7");
+    EXPECT_EQ(numericLookups, 0) << "a numeric address needs no lookup";
 }
 
 TEST(TcpSocket, ConnectsAcceptsAndCarriesBytesBothWays)

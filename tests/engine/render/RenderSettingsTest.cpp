@@ -5,6 +5,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneSection.h"
 #include "engine/render/Light.h"
+#include "engine/render/PostProcessProfile.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/platform/Files.h"
 #include "engine/render/Material.h"
@@ -92,6 +93,32 @@ TEST_F(RenderTest, SkiesAndMaterialFilesWithValuesOfTheWrongTypeAreLoggedNotFata
     EXPECT_EQ(log.count(LogLevel::Error, "material property does not fit  property=_C"), 1);
     EXPECT_EQ(Resources::load<Material>("nameless"), nullptr);
     EXPECT_EQ(log.count(LogLevel::Error, "material needs a shader"), 1);
+    Resources::setFolder({});
+}
+
+TEST_F(RenderTest, APostProcessFileSetsItsEffectsAndLogsWhatDoesNotFit)
+{
+    engine::test::TempFolder dir;
+    Resources::setFolder(dir.path());
+    ASSERT_TRUE(files::writeTextAtomic(dir / "look.postprocess.json", R"({
+        "ambientOcclusion": {"active": false},
+        "depthOfField": {"focusDistance": 4, "maxBlur": "lots"},
+        "bloom": {"active": true, "threshold": 0.7},
+        "grain": {}})"));
+    ASSERT_TRUE(files::writeTextAtomic(dir / "list.postprocess.json", "[]"));
+    LogCapture log;
+    auto* look = Resources::load<PostProcessProfile>("look");
+    ASSERT_NE(look, nullptr);
+    EXPECT_FALSE(look->isActive("AmbientOcclusion"));
+    EXPECT_FALSE(look->isActive("DepthOfField")) << "left out: the default";
+    EXPECT_FLOAT_EQ(look->get<DepthOfField>()->focusDistance, 4.0f);
+    EXPECT_FLOAT_EQ(look->get<DepthOfField>()->maxBlur, DepthOfField().maxBlur);
+    EXPECT_TRUE(look->isActive("Bloom"));
+    EXPECT_FLOAT_EQ(look->get<Bloom>()->threshold, 0.7f);
+    EXPECT_EQ(log.count(LogLevel::Error, "post-process setting does not fit  setting=maxBlur"), 1);
+    EXPECT_EQ(log.count(LogLevel::Error, "unknown post-process effect  effect=grain"), 1);
+    EXPECT_EQ(Resources::load<PostProcessProfile>("list"), nullptr);
+    EXPECT_EQ(log.count(LogLevel::Error, "post-process profile is no JSON object"), 1);
     Resources::setFolder({});
 }
 

@@ -70,6 +70,22 @@ private:
     Ref<Object> target_;
 };
 
+// A property whose setter has effects of its own (a panel's visibility, say): it counts its calls.
+class Counted : public Script {
+public:
+    int level() const { return level_; }
+    void setLevel(int v)
+    {
+        level_ = v;
+        ++sets;
+    }
+    int sets = 0;
+    static void reflect(Type<Counted>& type) { type.property("level", &Counted::level, &Counted::setLevel); }
+
+private:
+    int level_ = 0;
+};
+
 // Makes an object of its own in its creation step, as a scene's controller makes its helpers.
 class Maker : public Script {
 protected:
@@ -79,6 +95,7 @@ protected:
 } // namespace
 
 REGISTER_TYPE(Maker);
+REGISTER_TYPE(Counted);
 REGISTER_TYPE(Pointer);
 REGISTER_TYPE(Lamp);
 REGISTER_TYPE(Hold);
@@ -357,6 +374,32 @@ TEST_F(Scenes, AFilePlacesTemplatesNamedAsWrittenWithItsPlacementAndOverrides)
     EXPECT_TRUE(logs.empty()) << logs.front().text;
 }
 
+TEST_F(Scenes, APlacementAddsItsOwnComponentsAndChildrenAfterTheTemplatesBeforeAnyCreation)
+{
+    // The menu screen is created as a child of the copied root, so the root's creation step sees it.
+    write("resources/panel.json", R"({"object": {"name": "panel", "children": [{"name": "frame"}]}})");
+    Scene* scene = SceneManager::buildScene(R"({"objects": [
+        {"template": "panel", "name": "ui", "components": [{"type": "Lamp", "fields": {"label": "root"}}], "children": [
+            {"name": "menu", "components": [{"type": "Lamp", "fields": {"target": {"ref": "ui/frame"}}}]},
+            {"template": "panel", "name": "inner"}]}]})",
+                                            "ui.json");
+    ASSERT_NE(scene, nullptr);
+    Object* ui = scene->rootObjects()[0];
+    ASSERT_EQ(ui->childCount(), 3u);
+    EXPECT_EQ(ui->child(0)->name(), "frame");
+    EXPECT_EQ(ui->child(1)->name(), "menu");
+    EXPECT_EQ(ui->child(2)->name(), "inner");
+    EXPECT_NE(ui->find("inner/frame"), nullptr);
+    auto* lamp = ui->find("menu")->getComponent<Lamp>();
+    EXPECT_EQ(lamp->target.get(), ui->find("frame"));
+    EXPECT_TRUE(lamp->awoken);
+    ASSERT_NE(ui->getComponent<Lamp>(), nullptr);
+    EXPECT_EQ(ui->getComponent<Lamp>()->label, "root");
+    EXPECT_EQ(Resources::loadTemplate("panel")->childCount(), 1u) << "the template itself is unchanged";
+    EXPECT_EQ(Resources::loadTemplate("panel")->getComponent<Lamp>(), nullptr);
+    EXPECT_TRUE(logs.empty()) << logs.front().text;
+}
+
 TEST_F(Scenes, TemplatesNestAndACycleIsRefusedWithALogEntry)
 {
     write("resources/house.json", R"({"object": {"name": "house", "children": [
@@ -396,7 +439,9 @@ TEST_F(Scenes, BrokenPlacementsAreLoggedAndTheRestLoads)
          "override component not found  component=\"Keeper\""},
         {R"({"template": "post", "overrides": [{"component": "Lamp", "fields": {"nope": 1}}]})",
          "unknown field  field=nope"},
-        {R"({"template": "post", "children": []})", "not part of a template's placement  key=children"},
+        {R"({"template": "post", "tag": "Player"})", "not part of a template's placement  key=tag"},
+        {R"({"template": "post", "components": {}})", "components is no array"},
+        {R"({"template": "post", "children": 3})", "children is no array"},
         {R"({"template": "post", "active": "yes"})", "active is no true or false"},
     };
     for (const Case& c : cases) {
@@ -535,4 +580,17 @@ TEST_F(Scenes, ReferencesBehindPropertiesFollowTheCopyToo)
     button->getComponent<Pointer>()->setTarget(scene->rootObjects()[1]);
     Object* second = instantiate(*button);
     EXPECT_EQ(second->getComponent<Pointer>()->target(), scene->rootObjects()[1]);
+}
+
+TEST_F(Scenes, ACopySetsOnlyThePropertiesThatDiffer)
+{
+    Object* plain = Object::create("plain");
+    plain->addComponent<Counted>();
+    Object* raised = Object::create("raised");
+    raised->addComponent<Counted>()->setLevel(3);
+    auto* plainCopy = instantiate(*plain)->getComponent<Counted>();
+    auto* raisedCopy = instantiate(*raised)->getComponent<Counted>();
+    EXPECT_EQ(plainCopy->sets, 0) << "the copy already has the value";
+    EXPECT_EQ(raisedCopy->level(), 3);
+    EXPECT_EQ(raisedCopy->sets, 1);
 }

@@ -253,3 +253,18 @@ TEST_F(VoAppTest, TheCloudAddsUpAndCountsDownOnlyWhileALevelIsIn)
     EXPECT_NEAR(app->cloudTime, left - 0.5f, 0.11f);
     ASSERT_TRUE(runUntil([&] { return app->cloudTime <= 0.0f; }, 4.0));
 }
+
+TEST_F(VoAppTest, WithTheLevelGoneTheClimberWaitsAtItsPlaceInTheBootScene)
+{
+    const Vector3 home = app->mainActor->transform().position();
+    app->curSceneIndex = 3;
+    screen->startRoutine(app->loadSceneE(0.0f));
+    ASSERT_TRUE(runUntil([&] { return app->gaming() && levelIn(); }));
+    step(3 * kSecond);
+    ASSERT_GT(std::abs(app->mainActor->transform().position().y - home.y), 1.0f) << "standing in the level";
+    app->setTime(-1.0f);
+    ASSERT_TRUE(runUntil([&] { return !levelIn(); }, 5.0));
+    step(2);
+    EXPECT_LT(glm::distance(app->mainActor->transform().position(), home), 0.3f)
+        << "put back at once, not left falling where the level was";
+}

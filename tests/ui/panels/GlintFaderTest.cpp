@@ -105,7 +105,7 @@ TEST_F(GlintFader, TheSnapshotHoldsThePanelAndTheLayersComeBack)
 {
     EXPECT_TRUE(errors().empty()) << errors().front();
     EXPECT_FALSE(fader->fadeCanvasCamera->enabled());
-    fader->onUIScreenChange(0);
+    fader->onUIScreenChange(UIScreenEvent::Resolution::_16x9);
     ASSERT_TRUE(fader->fadeInRT);
     EXPECT_EQ(fader->fadeInRT->width(), 160);
     world.service<engine::Renderer>().setDrawing(true);
@@ -143,7 +143,7 @@ TEST_F(GlintFader, TheSnapshotHoldsThePanelAndTheLayersComeBack)
 
 TEST_F(GlintFader, AnAbortedFadeGivesTheLayerCameraAndInputBack)
 {
-    fader->onUIScreenChange(0);
+    fader->onUIScreenChange(UIScreenEvent::Resolution::_16x9);
     runner->startRoutine(p->In());
     step(10);
     ASSERT_EQ(p->object().layer(), kFadeIn);
@@ -158,7 +158,7 @@ TEST_F(GlintFader, AnAbortedFadeGivesTheLayerCameraAndInputBack)
 
 TEST_F(GlintFader, OverlappingFadesLeaveTheSharedQuadToTheLaterOne)
 {
-    fader->onUIScreenChange(0);
+    fader->onUIScreenChange(UIScreenEvent::Resolution::_16x9);
     UIPanel* second = panel(root, "second", 2);
     runner->startRoutine(p->In());
     step(20);
@@ -186,7 +186,7 @@ TEST_F(GlintFader, BeforeTheFirstScreenNoticeAFadeOnlyCrossFades)
 
 TEST_F(GlintFader, OutReturnsAfterTheCrossFadeWhileItsQuadGoesOn)
 {
-    fader->onUIScreenChange(0);
+    fader->onUIScreenChange(UIScreenEvent::Resolution::_16x9);
     p->setVisible(true);
     runner->startRoutine(p->Out());
     EXPECT_EQ(p->object().layer(), kFadeOut);

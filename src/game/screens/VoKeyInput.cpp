@@ -1,0 +1,259 @@
+#include "game/screens/VoKeyInput.h"
+
+#include "engine/core/Object.h"
+#include "engine/core/Type.h"
+#include "engine/platform/Input.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/TextAnchor.h"
+#include "engine/scene/Resources.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "foundation/helpers/EntityEx.h"
+#include "game/screens/Screens.h"
+#include "ui/controls/UIButton.h"
+#include "ui/controls/UIJoystick.h"
+#include "ui/panels/UIPanel.h"
+
+#include <cstring>
+
+REGISTER_TYPE(VoKeyInput);
+
+namespace {
+
+using engine::Input;
+using engine::Vector2;
+
+struct Keys {
+    const char* up;
+    const char* down;
+    const char* left;
+    const char* right;
+};
+constexpr Keys kWalkKeys{"W", "S", "A", "D"};
+constexpr Keys kLookKeys{"Up", "Down", "Left", "Right"};
+
+struct Hand {
+    const char* control;
+    const char* key;
+    const char* padButton;
+    const char* hint;
+};
+constexpr Hand kHands[] = {{"leftHand", "Q", "leftshoulder", "Q"},
+                           {"rightHand", "E", "rightshoulder", "E"},
+                           {"twoHand", "F", "y", "F"}};
+
+constexpr const char* kJumpKey = "Space";
+constexpr const char* kJumpPad = "a";
+constexpr const char* kBackKey = "Escape";
+constexpr const char* kBackPad = "start";
+constexpr int kPad = 0;
+constexpr float kPadDeadZone = 0.2f;     ///< Of a stick's travel, ignored as rest.
+const Vector2 kReach(0.0f, 1.0f);        ///< A hand key alone reaches up ahead.
+constexpr int kHintSize = 22;             ///< Canvas units.
+constexpr float kHintHeight = 34.0f;      ///< Canvas units.
+constexpr float kHintCharWidth = 15.0f;   ///< Canvas units a letter of the hint, about.
+constexpr float kHintPadding = 26.0f;     ///< Canvas units beside the letters.
+constexpr float kHintGap = 6.0f;          ///< Canvas units between the control and its hint.
+const engine::Color kHintPill(0.1f, 0.13f, 0.22f, 0.55f); ///< The in-game display's panel colour.
+
+float axis(const char* positive, const char* negative)
+{
+    return (Input::key(positive) ? 1.0f : 0.0f) - (Input::key(negative) ? 1.0f : 0.0f);
+}
+
+Vector2 keyStick(const Keys& k)
+{
+    return Vector2(axis(k.right, k.left), axis(k.up, k.down));
+}
+
+Vector2 padStick(const char* x, const char* y)
+{
+    Vector2 v(Input::controllerAxis(kPad, x), Input::controllerAxis(kPad, y));
+    return glm::length(v) < kPadDeadZone ? Vector2(0.0f) : v;
+}
+
+// The first object named `name` at any depth below `root` that carries a T: a screen's layout may
+// nest its controls in frames.
+template <class T>
+T* named(const engine::Object& root, std::string_view name)
+{
+    T* found = nullptr;
+    for (engine::Object* child : root.children()) {
+        child->visit([&](engine::Object& o) {
+            if (!found && o.name() == name) {
+                found = o.getComponent<T>();
+            }
+            return !found;
+        });
+        if (found) {
+            break;
+        }
+    }
+    return found;
+}
+
+bool isZero(Vector2 v)
+{
+    return v.x == 0.0f && v.y == 0.0f;
+}
+
+template <class Stick>
+void drive(Stick* stick, Vector2 v)
+{
+    if (!stick) {
+        return;
+    }
+    if (!isZero(v)) {
+        stick->steer(v);
+    } else if (stick->steering()) {
+        stick->endSteer();
+    }
+}
+
+enum class HintAt { Above, Below, Left, Right, Inside };
+
+// A small label on a dark pill that names the control's key, placed so that it hides no other control.
+void addHint(engine::Object* control, const char* text, HintAt at)
+{
+    if (!control || control->find("keyHint")) {
+        return;
+    }
+    const Vector2 size(kHintPadding + kHintCharWidth * static_cast<float>(std::strlen(text)), kHintHeight);
+    Vector2 anchor(0.5f);
+    Vector2 offset(0.0f);
+    switch (at) {
+    case HintAt::Above:
+        anchor.y = 1.0f;
+        offset.y = kHintGap + 0.5f * size.y;
+        break;
+    case HintAt::Below:
+        anchor.y = 0.0f;
+        offset.y = -(kHintGap + 0.5f * size.y);
+        break;
+    case HintAt::Left:
+        anchor.x = 0.0f;
+        offset.x = -(kHintGap + 0.5f * size.x);
+        break;
+    case HintAt::Right:
+        anchor.x = 1.0f;
+        offset.x = kHintGap + 0.5f * size.x;
+        break;
+    case HintAt::Inside:
+        break;
+    }
+    engine::Object* hint = engine::Object::create("keyHint", control);
+    auto* rt = hint->addComponent<engine::RectTransform>();
+    rt->setAnchorMin(anchor);
+    rt->setAnchorMax(anchor);
+    // Centred on its own middle, so the label inside lines up with the pill.
+    rt->setSizeDelta(size);
+    rt->setAnchoredPosition(offset);
+    auto* pill = hint->addComponent<engine::Image>();
+    pill->setSprite(engine::Resources::load<engine::Sprite>("ui/button"));
+    pill->setType(engine::Image::Type::Sliced);
+    pill->setColor(kHintPill);
+    pill->raycastTarget = false;
+
+    engine::Object* labelObject = engine::Object::create("label", hint);
+    auto* labelRect = labelObject->addComponent<engine::RectTransform>();
+    labelRect->setAnchorMin(Vector2(0.5f));
+    labelRect->setAnchorMax(Vector2(0.5f));
+    labelRect->setSizeDelta(size);
+    auto* label = labelObject->addComponent<engine::Text>();
+    label->setFontSize(kHintSize);
+    label->setAlignment(engine::TextAnchor::MiddleCenter);
+    label->setColor(engine::Color::white);
+    label->raycastTarget = false;
+    label->setText(text);
+}
+
+} // namespace
+
+void VoKeyInput::reflect(engine::Type<VoKeyInput>& type)
+{
+    (void)type;
+}
+
+void VoKeyInput::start()
+{
+    findControls();
+    if (!view_) {
+        return;
+    }
+    // A floating stick's label goes on its pad, which is what the player sees of it.
+    const auto pad = [](Quel::UI::UIFloatingJoystick* stick) -> engine::Object* {
+        if (!stick) {
+            return nullptr;
+        }
+        engine::Object* bg = stick->object().find("bg");
+        return bg ? bg : &stick->object();
+    };
+    addHint(pad(move_.get()), "W A S D", HintAt::Right);
+    addHint(pad(look_.get()), "ARROWS", HintAt::Left);
+    for (std::size_t i = 0; i < std::size(kHands); ++i) {
+        addHint(hands_[i] ? &hands_[i]->object() : nullptr, kHands[i].hint, HintAt::Above);
+    }
+    addHint(jump_ ? &jump_->object() : nullptr, "SPACE", HintAt::Inside);
+    addHint(paused_ ? &paused_->object() : nullptr, "ESC", HintAt::Below);
+}
+
+void VoKeyInput::findControls()
+{
+    if (Quel::UI::UIPanel* hud = gameScreen("VoMainPanel")) {
+        hud_ = hud;
+        engine::Object* view = hud->object().find("view_input");
+        view_ = view;
+        if (view) {
+            move_ = Quel::EntityEx::find<Quel::UI::UIFloatingJoystick>(&view->transform(), "move");
+            look_ = Quel::EntityEx::find<Quel::UI::UIFloatingJoystick>(&view->transform(), "camera");
+            for (std::size_t i = 0; i < std::size(kHands); ++i) {
+                hands_[i] = Quel::EntityEx::find<Quel::UI::UIJoystick>(&view->transform(), kHands[i].control);
+            }
+            jump_ = Quel::EntityEx::find<Quel::UI::UIButton>(&view->transform(), "jumpA");
+        }
+        paused_ = named<engine::Button>(hud->object(), "_paused");
+    }
+    if (Quel::UI::UIPanel* pause = gameScreen("VoPausedPanel")) {
+        pause_ = pause;
+        resume_ = named<engine::Button>(pause->object(), "_resume");
+    }
+}
+
+void VoKeyInput::update()
+{
+    backKey();
+    if (!view_ || !view_->activeInHierarchy()) {
+        return;
+    }
+    const Vector2 aim = keyStick(kLookKeys) + padStick("rightx", "righty");
+    bool reaching = false;
+    for (std::size_t i = 0; i < std::size(kHands); ++i) {
+        const bool held = Input::key(kHands[i].key) || Input::controllerButton(kPad, kHands[i].padButton);
+        reaching = reaching || held;
+        drive(hands_[i].get(), held ? (isZero(aim) ? kReach : aim) : Vector2(0.0f));
+    }
+    drive(move_.get(), keyStick(kWalkKeys) + padStick("leftx", "lefty"));
+    // While a hand reaches, the look keys aim it instead of turning the view.
+    drive(look_.get(), reaching ? Vector2(0.0f) : aim);
+    if (jump_) {
+        if (Input::key(kJumpKey) || Input::controllerButton(kPad, kJumpPad)) {
+            jump_->steerDown();
+        } else {
+            jump_->steerUp();
+        }
+    }
+}
+
+void VoKeyInput::backKey()
+{
+    if (!Input::keyDown(kBackKey) && !Input::controllerButtonDown(kPad, kBackPad)) {
+        return;
+    }
+    if (hud_ && hud_->visible() && paused_) {
+        paused_->press();
+    } else if (pause_ && pause_->visible() && resume_) {
+        resume_->press();
+    }
+}
