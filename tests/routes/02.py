@@ -19,14 +19,13 @@ def plus(p, dx=0.0, dy=0.0, dz=0.0):
 
 
 def hold_hands(r, x, y, frames):
-    r.hold("leftHand", x, y)
-    r.hold("rightHand", x, y)
+    """Both hands on the one stick that steers them together."""
+    r.hold("twoHand", x, y)
     r.frames(frames)
 
 
 def release_hands(r):
-    r.release("leftHand")
-    r.release("rightHand")
+    r.release("twoHand")
 
 
 def tutorial(r):
@@ -161,7 +160,7 @@ class Summit:
         r = self.r
         r.begin("climb the wall")
         r.walk_to(plus(self.front, dz=-1.5), within=0.3)
-        r.walk_to(plus(self.front, dz=-0.5), within=0.12)
+        r.walk_to(plus(self.front, dz=-0.4), within=0.1)
         r.settle(3)
         hold_hands(r, 0, 0, 40)
         hold_hands(r, 0, -1, 160)

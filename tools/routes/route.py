@@ -74,7 +74,11 @@ class Runner:
         The main camera is the one that hears."""
         return self("get @AudioListener .angles")[1]
 
-    def stick_toward(self, target, strength=1.0):
+    # Of the move stick's travel: the jump button sits on the stick's background just beyond its top,
+    # and a thumb that slides onto it jumps.
+    MOVE_REACH = 0.8
+
+    def stick_toward(self, target, strength=MOVE_REACH):
         """The move stick's vector that walks the climber toward `target`, as the camera sees it."""
         here = self.actor()
         dx, dz = target[0] - here[0], target[2] - here[2]
@@ -97,12 +101,12 @@ class Runner:
         if os.environ.get("ROUTE_SHOTS"):
             self(f"shot {os.environ['ROUTE_SHOTS']}/leg{self.legs:02d}.png")
 
-    def walk_to(self, target, within=0.5, seconds=20.0, step=4, strength=1.0):
+    def walk_to(self, target, within=0.5, seconds=20.0, step=4, strength=MOVE_REACH):
         """Walk until the climber is within `within` metres (on the ground plane) of `target`, the
         stick deflected `strength` at most."""
         frames = 0
         while frames < seconds * 60:
-            sx, sy, d = self.stick_toward(target)
+            sx, sy, d = self.stick_toward(target, 1.0)
             if d <= within:
                 break
             # ease off near the target: the climber runs about 4.5 m/s at full stick

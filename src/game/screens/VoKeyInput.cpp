@@ -3,6 +3,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Type.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TextAnchor.h"
 #include "engine/scene/Resources.h"
@@ -115,10 +116,10 @@ void drive(Stick* stick, Vector2 v)
 enum class HintAt { Above, Below, Left, Right, Inside };
 
 // A small label on a dark pill that names the control's key, placed so that it hides no other control.
-void addHint(engine::Object* control, const char* text, HintAt at)
+engine::Object* addHint(engine::Object* control, const char* text, HintAt at)
 {
     if (!control || control->find("keyHint")) {
-        return;
+        return nullptr;
     }
     const Vector2 size(kHintPadding + kHintCharWidth * static_cast<float>(std::strlen(text)), kHintHeight);
     Vector2 anchor(0.5f);
@@ -167,6 +168,7 @@ void addHint(engine::Object* control, const char* text, HintAt at)
     label->setColor(engine::Color::white);
     label->raycastTarget = false;
     label->setText(text);
+    return hint;
 }
 
 } // namespace
@@ -190,13 +192,18 @@ void VoKeyInput::start()
         engine::Object* bg = stick->object().find("bg");
         return bg ? bg : &stick->object();
     };
-    addHint(pad(move_.get()), "W A S D", HintAt::Right);
-    addHint(pad(look_.get()), "ARROWS", HintAt::Left);
+    const auto keep = [this](engine::Object* hint) {
+        if (hint) {
+            hints_.emplace_back(hint);
+        }
+    };
+    keep(addHint(pad(move_.get()), "W A S D", HintAt::Right));
+    keep(addHint(pad(look_.get()), "ARROWS", HintAt::Left));
     for (std::size_t i = 0; i < std::size(kHands); ++i) {
-        addHint(hands_[i] ? &hands_[i]->object() : nullptr, kHands[i].hint, HintAt::Above);
+        keep(addHint(hands_[i] ? &hands_[i]->object() : nullptr, kHands[i].hint, HintAt::Above));
     }
-    addHint(jump_ ? &jump_->object() : nullptr, "SPACE", HintAt::Inside);
-    addHint(paused_ ? &paused_->object() : nullptr, "ESC", HintAt::Below);
+    keep(addHint(jump_ ? &jump_->object() : nullptr, "SPACE", HintAt::Inside));
+    keep(addHint(paused_ ? &paused_->object() : nullptr, "ESC", HintAt::Below));
 }
 
 void VoKeyInput::findControls()
@@ -224,6 +231,13 @@ void VoKeyInput::findControls()
 void VoKeyInput::update()
 {
     backKey();
+    // Keys belong to the desktop's landscape window; a phone held upright has none, and no room.
+    const bool landscape = engine::Screen::width() >= engine::Screen::height();
+    for (const Ref<engine::Object>& hint : hints_) {
+        if (hint && hint->activeSelf() != landscape) {
+            hint->setActive(landscape);
+        }
+    }
     if (!view_ || !view_->activeInHierarchy()) {
         return;
     }

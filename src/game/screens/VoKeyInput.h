@@ -2,6 +2,8 @@
 
 #include "engine/core/Script.h"
 
+#include <vector>
+
 namespace engine {
 class Button;
 class Object;
@@ -48,4 +50,5 @@ private:
     Ref<engine::Button> paused_;
     Ref<Quel::UI::UIPanel> pause_;
     Ref<engine::Button> resume_;
+    std::vector<Ref<engine::Object>> hints_;
 };

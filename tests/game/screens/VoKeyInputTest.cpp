@@ -103,6 +103,26 @@ TEST_F(VoKeyInputTest, KeysSteerTheControlsAsAFingerWould)
     press({"Q", "Up"}, false);
 }
 
+TEST_F(VoKeyInputTest, AGamePadSteersTheSameControls)
+{
+    Input::injectControllerAdded(0);
+    Input::injectControllerAxis(0, "lefty", 1.0f);
+    Input::injectControllerButton(0, "leftshoulder", true);
+    Input::injectControllerAxis(0, "rightx", -1.0f);
+    step(3);
+    EXPECT_EQ(control<Quel::UI::UIFloatingJoystick>("move")->inputVector, Vector2(0.0f, 1.0f));
+    EXPECT_EQ(control<Quel::UI::UIJoystick>("leftHand")->inputVector, Vector2(-1.0f, 0.0f))
+        << "the right stick aims the reaching hand";
+    EXPECT_FALSE(control<Quel::UI::UIFloatingJoystick>("camera")->steering());
+    Input::injectControllerButton(0, "leftshoulder", false);
+    Input::injectControllerAxis(0, "lefty", 0.1f); // inside the dead zone
+    step(3);
+    EXPECT_FALSE(control<Quel::UI::UIFloatingJoystick>("move")->steering());
+    EXPECT_FALSE(control<Quel::UI::UIJoystick>("leftHand")->steering());
+    EXPECT_EQ(control<Quel::UI::UIFloatingJoystick>("camera")->inputVector, Vector2(-1.0f, 0.0f));
+    Input::injectControllerRemoved(0);
+}
+
 TEST_F(VoKeyInputTest, TheClimbersHandlersGetTheKeysAsTheyGetAFinger)
 {
     auto* hand = app->mainActor->object().find("leftHand")->getComponent<VoHand>();
