@@ -203,19 +203,14 @@ TEST_F(ScriptedRig, FallTellsTheCameraOnceAndOnlyForThePlayer)
     EXPECT_TRUE(spy->got.empty());
 }
 
-TEST_F(ScriptedRig, LimpIdleFollowsTheChestAcrossTheGroundAndAFirmOneSettles)
+TEST_F(ScriptedRig, LimpIdleFollowsTheChestAndAFirmOneSettles)
 {
     step(4);
     ASSERT_EQ(state(), "idle");
-    ASSERT_NE(actor->groundCollider(), nullptr);
     pin(0, 0.0f);
     put(2, Vector3(0.5f, 0.3f, 0.25f));
     step();
-    // The root stays on the ground under the slumped chest, so a recovering body stands on it.
-    const Vector3 p = actor->transform().position();
-    EXPECT_EQ(Vector3(p.x, 0.0f, p.z), Vector3(0.5f, 0.0f, 0.25f));
-    EXPECT_NEAR(p.y, 0.0f, 1e-3f);
-    actor->transform().setPosition(Vector3(0.5f, 0.3f, 0.25f));
+    EXPECT_EQ(actor->transform().position(), Vector3(0.5f, 0.3f, 0.25f));
     pin(0, 0.001f);
     step(64);
     EXPECT_NEAR(actor->transform().position().y, 0.0f, 1e-3f) << "settles at a metre a second";

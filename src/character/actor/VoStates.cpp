@@ -205,11 +205,7 @@ engine::Routine VoIdle::stateEnumerator()
         const float p0 = a->pinWeight(kHips);
         if (p0 == 0.0f) {
             if (engine::RigidBody* chest = a->rigBody(kChest)) {
-                // On the ground the root stays on it: a slumped body's chest is half a metre above the
-                // ground, and a root left up there stands the recovering body up into the air, its feet
-                // off the ground, which reads as walking off an edge.
-                const Vector3 c = chest->position();
-                root.setPosition(a->groundCollider() ? withY(c, a->groundHitInfo().point.y) : c);
+                root.setPosition(chest->position());
             }
         } else if (a->groundCollider()) {
             const Vector3 p = root.position();

@@ -277,14 +277,8 @@ void ActiveRagdoll::drive(float h)
         const Live& l = live_[i];
         float wp = math::clamp01(m.pinWeight * pinWeight);
         if (wp > 0.0f) {
-            // The pin pulls the centre of mass, whose velocity it changes, toward the same point of
-            // the target: measured at the body's origin (its joint) it would push a limb's middle to
-            // where its joint should be, and the limb would swing about its middle.
-            const Vector3 local = muscles[i].body->centerOfMass();
-            const Vector3 targetArm = l.targetRotation * local;
-            s.velocityChange = drives::pinVelocityChange(
-                l.targetPosition + targetArm, l.targetVelocity + math::cross(l.targetSpin, targetArm),
-                s.position + s.rotation * local, s.velocity, wp, h, pinGains);
+            s.velocityChange = drives::pinVelocityChange(l.targetPosition, l.targetVelocity, s.position,
+                                                         s.velocity, wp, h, pinGains);
             s.spinChange =
                 drives::pinSpinChange(l.targetRotation, l.targetSpin, s.rotation, s.spin, wp, h, pinGains);
         }
