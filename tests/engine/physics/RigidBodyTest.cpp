@@ -2,6 +2,7 @@
 
 #include "engine/core/MathQuaternion.h"
 #include "engine/physics/Physics.h"
+#include "engine/scene/Instantiate.h"
 
 #include <cmath>
 
@@ -190,6 +191,31 @@ TEST_F(RigidBodyTest, ChildCollidersMakeOneCompoundBody)
     EXPECT_NEAR(root->find("left")->transform().position().y, 0.25f, 0.02f);
     EXPECT_NEAR(root->find("right")->transform().position().y, 0.25f, 0.02f);
     EXPECT_TRUE(near3(body->centerOfMass(), Vector3(0.0f), 1e-5f));
+}
+
+TEST_F(RigidBodyTest, ACopyKeepsTheCentreOfMassItsOriginalHad)
+{
+    // Originals built inactive, as a template is, so their bodies have never met a world: one whose
+    // centre comes from its off-centre collider, one whose centre was chosen.
+    auto original = [](const char* name) {
+        Object* o = Object::create(name);
+        o->setActive(false);
+        auto* c = o->addComponent<BoxCollider>();
+        c->size = Vector3(0.5f);
+        c->center = Vector3(0.0f, 1.0f, 0.0f);
+        o->addComponent<RigidBody>()->setUseGravity(false);
+        return o;
+    };
+    Object* derived = original("derived");
+    Object* chosen = original("chosen");
+    chosen->getComponent<RigidBody>()->setCenterOfMass(Vector3(0.5f, 0.0f, 0.0f));
+    Object* copies[] = {instantiate(*derived), instantiate(*chosen)};
+    for (Object* copy : copies) {
+        copy->setActive(true);
+    }
+    step();
+    EXPECT_TRUE(near3(copies[0]->getComponent<RigidBody>()->centerOfMass(), Vector3(0.0f, 1.0f, 0.0f), 1e-5f));
+    EXPECT_TRUE(near3(copies[1]->getComponent<RigidBody>()->centerOfMass(), Vector3(0.5f, 0.0f, 0.0f), 1e-5f));
 }
 
 TEST_F(RigidBodyTest, ColliderMovedUnderABodyBecomesPartOfIt)
