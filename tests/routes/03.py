@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-# Route 03, the meadow: about 60 s. Up the ramp, over the first ledge, across the stepping stones,
-# up the second ledge, over a gap and up the last ledge, the handle that opens the bridge's gate,
-# over the bridge to the exit's island and into the beacon.
+# Route 03, the meadow: 75 s at 60 frames a second. Up the ramp, over the first ledge, across the
+# stepping stones, up the second ledge, over a gap and up the last ledge, the handle that opens the
+# bridge's gate, over the bridge to the exit's island and into the beacon.
 import os
 import sys
 

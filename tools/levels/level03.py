@@ -62,7 +62,7 @@ def build():
     parts.append(checkpoint("checkpoint2", [3.9, C_TOP, 26.3], yaw=-90))
     # the twist: the last gap lands at the foot of the exit's ledge
     parts.append(block("ledge2", [-0.55, (F_TOP - 0.6) / 2, 26.5], [2.5, F_TOP + 0.6, 4.4], STONE, cap=PAL["turf"]))
-    parts.append(island("exitIsland", -4.0, F_TOP, 27.5, 4.0, 14, PAL, decor=[
+    parts.append(island("highIsland", -4.0, F_TOP, 27.5, 4.0, 14, PAL, decor=[
         tree((-2.2, 1.8), 3.6, 8, PINE), tree((-2.6, -1.4), 2.7, 9, ROUND, "Round"), tuft((0.6, 2.2), 11, GRASS),
         tuft((-0.8, -2.4), 12, GRASS)]))
     parts.append(checkpoint("checkpoint3", [-4.4, F_TOP, 27.2], yaw=0))

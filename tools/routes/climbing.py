@@ -1,6 +1,6 @@
 """What the routes of the loop levels share: a runner driven one command a line, and the moves a
-player makes with the on-screen controls (walk toward a point as the camera sees it, jump, reach and
-pull up, push and drag).
+player makes with the on-screen controls (walk toward a point as the camera sees it, jump a gap at
+its edge, reach and pull up onto a ledge, grab a handle).
 
 A route imports this module, starts `Runner(sys.argv)` and plays its level with fingers only once
 the level is loaded; each leg ends in `expect_near` or `expect`, and a failed leg exits non-zero
@@ -12,7 +12,6 @@ import math
 import os
 import subprocess
 import sys
-import tempfile
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
 
@@ -20,7 +19,6 @@ MOVE = "view_input/move"
 JUMP = "view_input/jumpA"
 LEFT = "view_input/leftHand"
 RIGHT = "view_input/rightHand"
-TWO = "view_input/twoHand"
 ACTOR = "mainActor/actor"
 
 
@@ -43,53 +41,30 @@ class Runner:
         self.proc = None
         self.leg = "start"
         self.trace = os.environ.get("ROUTE_TRACE") == "1"
-        self.folder = tempfile.TemporaryDirectory(prefix="route")
 
     def start_level(self, index):
         """Starts the game at its first screen, opens level `index` from the menu (as the menu's test
-        button does), and waits for the climber's drop onto the spawn island.
-
-        A level the project does not list yet is played inside the routes' start scene instead
-        (tests/routes/scenes/start.json: the application object, the climber, the camera rig and the
-        in-game controls), with its on-screen controls shown by the in-game display's own call."""
-        with open(os.path.join(ROOT, "assets", "project.json")) as f:
-            scenes = json.load(f)["scenes"]
-        listed = index < len(scenes) and os.path.basename(scenes[index]).startswith(f"{index:02d}_")
-        if listed:
-            self.proc = subprocess.Popen([self.exe] + self.args, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                         text=True, bufsize=1)
-            self.wait(1)
-            self.send("tap _next")
-            self.frames(1)
-            self.send("until 5 menu UIPanel.fading == false")
-            self.send(f"call @VoMenuPanel VoMenuPanel.testLoadScene {index}")
-            self.send("until 10 @VoApp VoApp.gaming == true")
-            self.send(f"until 10 @VoApp VoApp.curSceneIndex == {index}")
-            self.send("until 10 @VoSceneRoot .active == true")
-            self.wait(3)
-        else:
-            sys.path.insert(0, os.path.join(ROOT, "tools", "levels"))
-            import levels
-
-            scene = os.path.join(self.folder.name, f"{index:02d}.json")
-            levels.write_dev(index, scene)
-            self.proc = subprocess.Popen([self.exe] + self.args + ["--boot", scene], stdin=subprocess.PIPE,
-                                         stdout=subprocess.PIPE, text=True, bufsize=1)
-            self.wait(1)
-            self.send("call input VoInputPanel.onPanelVisible true")
-            self.wait(2)
+        button does, once the menu has faded in) and waits for the climber's drop onto the spawn
+        island."""
+        self.proc = subprocess.Popen([self.exe] + self.args, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                     text=True, bufsize=1)
+        self.wait(1)
+        self.send("tap _next")
+        self.frames(1)
+        self.send("until 5 menu UIPanel.fading == false")
+        self.send(f"call @VoMenuPanel VoMenuPanel.testLoadScene {index}")
+        self.send("until 10 @VoApp VoApp.gaming == true")
+        self.send(f"until 10 @VoApp VoApp.curSceneIndex == {index}")
+        self.send("until 10 @VoSceneRoot .active == true")
+        self.wait(3)
         self.send(f"until 8 {ACTOR} VoActor.curStateName == \"idle\"")
         self.wait(1)
         self.send("stats")
-        self.listed = listed
 
-    def finish(self, exit_path="level/exit"):
+    def finish(self):
         """The last leg: the exit has been taken."""
         self.leg = "the exit"
-        if self.listed:
-            self.send("until 5 @VoApp VoApp.inTransition == true")
-        else:
-            self.send(f"until 3 {exit_path} .active == false")
+        self.send("until 5 @VoApp VoApp.inTransition == true")
         seconds = self.send("stats")["frames"] / self.fps
         print(f"the exit taken {seconds:.1f} s after the drop", file=sys.stderr)
         if seconds > 108:
@@ -129,10 +104,6 @@ class Runner:
         """The main camera's heading (the camera that hears), in radians."""
         return math.radians(self.send("get @AudioListener .angles")[1])
 
-    def ray_down(self, x, z, top=60.0):
-        hit = self.send(f"ray {x} {top} {z} 0 -1 0 {top + 60}")
-        return hit
-
     # --- fingers ---
 
     def frames(self, n):
@@ -156,10 +127,6 @@ class Runner:
         x, z = p[0] + dx / length * ahead, p[2] + dz / length * ahead
         hit = self.send(f"ray {x:.3f} {p[1] + 1.0:.3f} {z:.3f} 0 -1 0 1.6")
         return hit is not None
-
-    def has_ground(self, xz, y):
-        """Whether there is ground under the point (x, z) within a metre and a half of height `y`."""
-        return self.send(f"ray {xz[0]:.3f} {y + 1.0:.3f} {xz[1]:.3f} 0 -1 0 2.5") is not None
 
     def walk_to(self, target, within=0.35, timeout=12.0, speed=1.0, jump_at=None, jump_edge=None):
         """Holds the move stick toward `target` (x, z) until the climber is within `within` metres of
@@ -236,26 +203,6 @@ class Runner:
         self.wait(0.5)
         return held
 
-    def up_onto(self, start, face, top, what, jumps=2):
-        """Gets onto the ledge whose foot is at `start` (x, z), facing `face`: a running jump from
-        3 m back, pressed 1.4 m before the wall; while that falls short, the hands climb it."""
-        length = math.hypot(face[0], face[1]) or 1.0
-        fx, fz = face[0] / length, face[1] / length
-        wall = (start[0] + fx * 0.55, start[1] + fz * 0.55)
-        on = (wall[0] + fx * 1.5, wall[1] + fz * 1.5)
-        for _ in range(jumps):
-            self.walk_to((wall[0] - fx * 3.5, wall[1] - fz * 3.5), within=0.3, speed=0.6)
-            self.walk_to(on, within=0.4, timeout=3.0, jump_at=1.4 + 1.5)
-            self.send(f"until 5 {ACTOR} VoActor.curStateName == \"idle\"")
-            self.wait(0.5)
-            p = self.pos()
-            if self.trace:
-                print(f"jumped up to {p}", file=sys.stderr)
-            if p[1] > top - 0.1:
-                self.walk_to(on, within=0.3, timeout=2.0, speed=0.5)
-                return self.pos()
-        return self.climb_onto(start, face, top, what)
-
     def climb_onto(self, start, face, top, what, pulls=(1.6, 1.2, 2.0, 1.4, 1.8, 1.6)):
         """Climbs the ledge whose foot is at `start` (x, z), facing `face`, onto its top at height
         `top`, and walks on to 2 m past the foot; while the climber slides back it walks to the foot
@@ -275,14 +222,6 @@ class Runner:
             self.recover()
         raise LegFailed(f"{what}: still below the ledge's top {top} after {len(pulls)} climbs, at {self.pos()}")
 
-    def wait_until_above(self, obj, y, what, timeout=4.0):
-        """Waits until the object at `obj` has risen above the height `y` (a gate opening)."""
-        for _ in range(int(timeout / 0.25)):
-            if self.pos(obj)[1] > y:
-                return
-            self.wait(0.25)
-        raise LegFailed(f"{what}: {obj} is at {self.pos(obj)}, not above {y}")
-
     def wait_until_moved(self, obj, start, distance, what, timeout=4.0):
         """Waits until the object at `obj` is `distance` metres from `start` (a door sliding open)."""
         for _ in range(int(timeout / 0.25)):
@@ -290,70 +229,6 @@ class Runner:
                 return
             self.wait(0.25)
         raise LegFailed(f"{what}: {obj} is at {self.pos(obj)}, not {distance} m from {start}")
-
-    def push_to(self, crate, target, what, within=0.5, timeout=25.0, half=0.4):
-        """Pushes the body at `crate` along the ground to `target` (x, z): walks round to the side
-        away from the target when it is not there, then into it, steering as it slides."""
-        for _ in range(int(timeout / 0.5)):
-            c = self.pos(crate)
-            dx, dz = target[0] - c[0], target[1] - c[2]
-            d = math.hypot(dx, dz)
-            if d < within:
-                return c
-            ux, uz = dx / d, dz / d
-            behind = (c[0] - ux * (half + 0.55), c[2] - uz * (half + 0.55))
-            p = self.pos()
-            # the climber's place along the push and across it, from the crate
-            along = (p[0] - c[0]) * ux + (p[2] - c[2]) * uz
-            across = -(p[0] - c[0]) * uz + (p[2] - c[2]) * ux
-            if self.trace:
-                print(f"push {crate} at {[round(v, 2) for v in c]}, climber at {[round(v, 2) for v in p]}, "
-                      f"along {along:.2f} across {across:.2f}", file=sys.stderr)
-            if along > -(half + 0.1) or abs(across) > 0.35:
-                if along > -(half + 0.1):
-                    # round the crate to its rear corner on the side the climber is already on,
-                    # unless that way leaves the ground
-                    side = 1.0 if across >= 0 else -1.0
-                    reach = half + 0.75
-                    for sd in (side, -side):
-                        beside = (c[0] - uz * sd * reach, c[2] + ux * sd * reach)
-                        corner = (behind[0] - uz * sd * reach, behind[1] + ux * sd * reach)
-                        if self.has_ground(beside, p[1]) and self.has_ground(corner, p[1]):
-                            break
-                    if along > 0.0:
-                        self.walk_to(beside, within=0.3, timeout=3, speed=0.5)
-                    self.walk_to(corner, within=0.3, timeout=3, speed=0.5)
-                self.walk_to(behind, within=0.2, timeout=3, speed=0.5)
-                continue
-            # into the crate, aiming at the target through it
-            self.walk_to((target[0] - ux * (half + 0.2), target[1] - uz * (half + 0.2)), within=0.2, timeout=0.5,
-                         speed=0.4)
-        raise LegFailed(f"{what}: {crate} is at {self.pos(crate)}, not at {target}")
-
-    def drag(self, crate, face, distance, aim=-0.3):
-        """Stands before the body at `crate` facing `face` (x, z), takes it in both hands and walks
-        backwards `distance` metres, then lets go."""
-        c = self.pos(crate)
-        self.approach((c[0] - face[0] * 0.9, c[2] - face[1] * 0.9), face)
-        self.send(f"hold {LEFT} 0 {aim}")
-        self.send(f"hold {RIGHT} 0 {aim}")
-        self.wait(0.8)
-        held = self.send(f"get {ACTOR}/leftHand VoHand.grabCollider")
-        start = self.pos()
-        self.send(f"hold {MOVE}")
-        self.frames(1)
-        sx, sy = self.stick_toward(-face[0], -face[1], 0.6)
-        self.send(f"hold {MOVE} {sx:.4f} {sy:.4f}")
-        for _ in range(int(8 / 0.25)):
-            self.wait(0.25)
-            p = self.pos()
-            if math.hypot(p[0] - start[0], p[2] - start[2]) >= distance:
-                break
-        self.send(f"release {MOVE}")
-        self.send(f"release {LEFT}")
-        self.send(f"release {RIGHT}")
-        self.wait(0.6)
-        return held
 
     def settle(self, seconds=0.6, timeout=6.0):
         """Waits for the climber to stand (idle) again; the leg's `expect_near` then says whether it
