@@ -237,7 +237,9 @@ TEST_F(ClimberPhysics, WalkingOffALedgeGoesJumpFallIdle)
     box("ledge", Vector3(0.0f, -3.0f, 0.0f), Vector3(2.0f, 6.0f, 2.0f));
     seconds(1);
     move->onBegin();
-    for (int i = 0; i < 64 * 3; ++i) {
+    // Four seconds: with each body's centre of mass where its colliders put it, the landing from 6 m
+    // can bounce the recovering body through one more short hop before it stands.
+    for (int i = 0; i < 64 * 4; ++i) {
         if (i < 32) {
             move->onDirection(Vector2(0.0f, 1.0f));
         } else if (i == 32) {

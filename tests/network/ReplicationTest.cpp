@@ -560,7 +560,9 @@ TEST_F(RoomFixture, ConnectionsComingAndGoingDuringBroadcastsAndSpawnsLeaveTheRo
     for (KoSocket* c : clients) {
         EXPECT_TRUE(c->hasSocket());
     }
-    EXPECT_TRUE(errors().empty() || std::all_of(errors().begin(), errors().end(), [](const std::string& e) {
-                    return e == "tcpSocket.RemoteEndPoint == null";
-                }));
+    // What churn may log: a client whose server copy closed first finds its endpoint gone, and a
+    // send to a client that has just hung up fails (that connection then closes with reason 5).
+    for (const std::string& e : errors()) {
+        EXPECT_TRUE(e == "tcpSocket.RemoteEndPoint == null" || e.find(" send failed: ") != std::string::npos) << e;
+    }
 }

@@ -26,6 +26,7 @@ sys.dont_write_bytecode = True  # no cache folder beside the tools
 sys.path.insert(0, os.path.dirname(__file__))
 from climber import solid  # noqa: E402
 
+VERBOSE = "--verbose" in sys.argv
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 STONE = [0.62, 0.58, 0.55, 1]
 
@@ -111,9 +112,9 @@ GRIP_L, GRIP_R = "mainActor/actorRagrig/LForearm/target", "mainActor/actorRagrig
 FLOOR = solid("floor", (0, -0.5, 0), (60, 1, 60), [0.44, 0.7, 0.34, 1])
 
 
-def ledge(height, face):
-    """A block 2 m wide and 1 m deep whose top is at `height` and whose near face is at z = `face`."""
-    return solid("ledge", (0, height / 2, face + 0.5), (2, height, 1), STONE)
+def ledge(height, face, depth=1.0):
+    """A block 2 m wide and `depth` deep whose top is at `height` and whose near face is at z = `face`."""
+    return solid("ledge", (0, height / 2, face + depth / 2), (2, height, depth), STONE)
 
 
 class Probe:
@@ -191,7 +192,8 @@ def grabs_jumping(p, fps, height):
 
 
 def climbs_onto(p, fps, height):
-    """Both hands on the top of a wall, pulled down to climb, let go: does the climber end on top?"""
+    """Both hands on the top of a wall, pulled down to climb, let go, and a step forward: does the
+    climber end standing on top?"""
     for face, aim in ((0.55, 0.0), (0.45, 0.5), (0.45, 1.0), (0.6, 1.0)):
         def body(r):
             r("call states/move Quel.Actor.Move.setFaceDirection [0, 0, 1]")
@@ -203,9 +205,17 @@ def climbs_onto(p, fps, height):
             r.frames_with(1.5, hands(0, -1))
             for c in END_HANDS:
                 r(c)
-            r("wait 3")
-            return r.ground() == "level/ledge" and r.position()[1] > height - 0.3
-        if p.run([FLOOR, ledge(height, face)], fps, body):
+            r("wait 2")
+            # a body left lying over the edge walks on to stand up on the top
+            r("call states/move VoMoveInputHandler.onBegin")
+            r.frames_with(0.6, [move(0, 1)])
+            r("call states/move VoMoveInputHandler.onEnd [0, 0]")
+            r("wait 1.5")
+            if VERBOSE:
+                print("  climb %.2f at %d fps: ground %s, root %.2f, hips %.2f" % (
+                    height, r.fps, r.ground(), r.position()[1], r.position(HIPS)[1]), file=sys.stderr)
+            return r.ground() == "level/ledge" and r.position(HIPS)[1] > height + 0.45
+        if p.run([FLOOR, ledge(height, face, depth=4.0)], fps, body):
             return True
     return False
 
@@ -247,48 +257,65 @@ def jumps_gap(p, fps, width):
 
 def swing_reach(p, fps):
     """From a standing jump off a knee-high plinth the climber catches a bar with both hands, steps
-    off, swings and lets go: the farthest landing beyond the bar along the way, in metres (the time
-    of letting go is searched)."""
+    off, pumps the swing with the move stick (pushed the way the hips move) and lets go as the hips
+    swing forward under the bar: the farthest landing beyond the bar along the way, in metres (the
+    pumping time and the moment of letting go are searched)."""
     bar_z, bar_y = 0.0, 2.25
     parts = [FLOOR, solid("plinth", (0, 0.3, bar_z - 0.85), (2, 0.6, 1), STONE),
              solid("postL", (-1.1, 1.15, bar_z), (0.12, 2.3, 0.12), STONE),
              solid("postR", (1.1, 1.15, bar_z), (0.12, 2.3, 0.12), STONE),
              solid("bar", (0, bar_y, bar_z), (2.3, 0.07, 0.07), [0.5, 0.5, 0.55, 1])]
     best = None
-    for hold in (0.0, 0.2, 0.4, 0.6, 0.8, 1.0, 1.2, 1.4, 1.6):
-        def body(r):
-            r("call mainActor/actor VoActor.teleport [0, 0.6, %s]" % (bar_z - 0.55))
-            r("wait 2")
-            r("call states/jump VoJump.onDown [0, 0]")
-            r("frames 3")
-            r("call states/jump VoJump.onUp [0, 0]")
-            for c in BEGIN_HANDS:
-                r(c)
-            for _ in range(round(0.5 * r.fps)):
-                for c in hands(0, 0):
+    for pump in (0.0, 1.5, 3.0):
+        for late in (0.0, 0.15, 0.3):
+            def body(r):
+                r("call mainActor/actor VoActor.teleport [0, 0.6, %s]" % (bar_z - 0.55))
+                r("wait 2")
+                r("call states/jump VoJump.onDown [0, 0]")
+                r("frames 3")
+                r("call states/jump VoJump.onUp [0, 0]")
+                for c in BEGIN_HANDS:
                     r(c)
-                r("frames 1")
-                if "level/bar" in r.held():
-                    break
-            else:
+                for _ in range(round(0.5 * r.fps)):
+                    for c in hands(0, 0):
+                        r(c)
+                    r("frames 1")
+                    if "level/bar" in r.held():
+                        break
+                else:
+                    return None
+                # step off the plinth and swing out on the bar
+                r("call states/move VoMoveInputHandler.onBegin")
+                r.frames_with(0.5, hands(0, 0) + [move(0, 1)])
+                for _ in range(round(pump * r.fps)):
+                    vz = r("get %s engine.RigidBody.velocity" % HIPS)[2]
+                    for c in hands(0, 0) + [move(0, 1 if vz >= 0 else -1)]:
+                        r(c)
+                    r("frames 1")
+                r("call states/move VoMoveInputHandler.onEnd [0, 0]")
+                # wait for the hips to pass under the bar going forward, then a little longer
+                for _ in range(round(3 * r.fps)):
+                    for c in hands(0, 0):
+                        r(c)
+                    r("frames 1")
+                    hz = r.position(HIPS)[2]
+                    if hz > bar_z and r("get %s engine.RigidBody.velocity" % HIPS)[2] > 0:
+                        break
+                else:
+                    return None
+                r.frames_with(late, hands(0, 0))
+                if "level/bar" not in r.held():
+                    return None
+                for c in END_HANDS:
+                    r(c)
+                for _ in range(round(3 * r.fps)):
+                    r("frames 1")
+                    if r.ground() == "level/floor":
+                        return r.position()[2] - bar_z
                 return None
-            # step off the plinth and swing out on the bar
-            r("call states/move VoMoveInputHandler.onBegin")
-            r.frames_with(0.5, hands(0, 0) + [move(0, 1)])
-            r("call states/move VoMoveInputHandler.onEnd [0, 0]")
-            r.frames_with(hold, hands(0, 0))
-            if "level/bar" not in r.held():
-                return None
-            for c in END_HANDS:
-                r(c)
-            for _ in range(round(3 * r.fps)):
-                r("frames 1")
-                if r.ground() == "level/floor":
-                    return r.position()[2] - bar_z
-            return None
-        d = p.run(parts, fps, body)
-        if d is not None and (best is None or d > best):
-            best = d
+            d = p.run(parts, fps, body)
+            if d is not None and (best is None or d > best):
+                best = d
     return best
 
 

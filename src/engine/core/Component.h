@@ -54,11 +54,6 @@ public:
 
     static void reflect(Type<Component>& type);
 
-    /// A copy (instantiate, a template placed in a file) calls this once it has taken every field
-    /// and property of `original`, for what its values do not show: whether a value was set or is
-    /// worked out. `original` is of this component's own class.
-    virtual void copiedFrom(const Component& original) {}
-
 protected:
     Component() = default;
 

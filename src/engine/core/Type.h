@@ -260,6 +260,18 @@ public:
         return *this;
     }
 
+    /// How the field or property registered last is carried into a copy of its object (`instantiate`),
+    /// in place of its value: for a property whose getter reads something its setter would fix.
+    Type& copiedBy(void (*copy)(T& to, const T& from))
+    {
+        if (!info_.fields_.empty()) {
+            info_.fields_.back().copy = [copy](void* to, const void* from, const RefRemap&) {
+                copy(*static_cast<T*>(to), *static_cast<const T*>(from));
+            };
+        }
+        return *this;
+    }
+
     /// A read-write property through a getter and a setter.
     template <class G, class S>
     Type& property(std::string name, G (T::*getter)() const, void (T::*setter)(S))

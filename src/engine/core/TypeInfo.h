@@ -56,7 +56,8 @@ struct FieldInfo {
     std::function<nlohmann::json(const void* self)> get;
     /// False (and logs nothing) when the JSON does not fit the field.
     std::function<bool(void* self, const nlohmann::json& value, RefResolver& refs)> set;
-    /// Copies the field from one object to another, remapping references; empty for properties.
+    /// Copies the field from one object to another, remapping references; empty for properties unless
+    /// their class gives one (`Type::copiedBy`), which are then copied through getter and setter.
     std::function<void(void* to, const void* from, const RefRemap& remap)> copy;
 
     // Plain fields only (empty for properties): what finds a field from its member pointer and walks

@@ -112,6 +112,14 @@ void RigidBody::reflect(Type<RigidBody>& type)
         .property("velocity", &RigidBody::velocity, &RigidBody::setVelocity)
         .property("angularVelocity", &RigidBody::angularVelocity, &RigidBody::setAngularVelocity)
         .property("centerOfMass", &RigidBody::centerOfMass, &RigidBody::setCenterOfMass)
+        // A copy derives its centre from its own colliders, as the original did, unless the original's
+        // was chosen: read from a body not yet in a world, the centre is the origin, and setting that
+        // would fix it there.
+        .copiedBy([](RigidBody& to, const RigidBody& from) {
+            if (from.centerOfMassSet_) {
+                to.setCenterOfMass(from.centerOfMass_);
+            }
+        })
         .property("worldCenterOfMass", &RigidBody::worldCenterOfMass)
         .property("sleepThreshold", &RigidBody::sleepThreshold, &RigidBody::setSleepThreshold)
         .property("isSleeping", &RigidBody::isSleeping);
@@ -249,21 +257,6 @@ void RigidBody::setCenterOfMass(const Vector3& local)
     centerOfMassSet_ = true;
     if (world_) {
         physics::WorldAccess::of(*world_).massChanged(*this);
-    }
-}
-
-void RigidBody::copiedFrom(const Component& original)
-{
-    const auto& o = static_cast<const RigidBody&>(original);
-    if (o.centerOfMassSet_) {
-        setCenterOfMass(o.centerOfMass_);
-    } else if (centerOfMassSet_) {
-        resetCenterOfMass();
-    }
-    if (o.inertiaSet_) {
-        setInertiaTensor(o.inertia_);
-    } else if (inertiaSet_) {
-        resetInertiaTensor();
     }
 }
 

@@ -160,9 +160,6 @@ public:
                                          QueryTriggers triggers = QueryTriggers::Ignore) const;
 
     static void reflect(Type<RigidBody>& type);
-    /// A copy's centre of mass and inertia are set where the original's were, else worked out from
-    /// its own colliders.
-    void copiedFrom(const Component& original) override;
 
 protected:
     void onEnable() override;

@@ -114,7 +114,9 @@ std::unique_ptr<Instance> readPostProcess(std::span<const uint8_t> bytes, const 
             readEffect(*it, *ao, {{"intensity", &ao->intensity}, {"radius", &ao->radius}}, where);
         } else if (it.key() == "depthOfField") {
             readEffect(*it, *dof,
-                       {{"focusDistance", &dof->focusDistance}, {"focusRange", &dof->focusRange}, {"maxBlur", &dof->maxBlur}},
+                       {{"focusDistance", &dof->focusDistance},
+                        {"focusRange", &dof->focusRange},
+                        {"maxBlur", &dof->maxBlur}},
                        where);
         } else if (it.key() == "bloom") {
             readEffect(*it, *bloom, {{"threshold", &bloom->threshold}, {"intensity", &bloom->intensity}}, where);

@@ -127,7 +127,6 @@ Object* copyUnder(const Object& original, Object* parent, Scene& scene, std::str
                 }
             }
         }
-        to->copiedFrom(*from);
         to->setEnabled(from->enabled());
     }
     return root;

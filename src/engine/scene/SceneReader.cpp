@@ -158,8 +158,8 @@ struct Builder {
         }
         std::string name = templateName.get<std::string>();
         for (auto it = doc.begin(); it != doc.end(); ++it) {
-            static const char* const placement[] = {"template",  "name",       "position", "rotation",
-                                                    "active",    "overrides",  "components", "children"};
+            static const char* const placement[] = {"template", "name",      "position",   "rotation",
+                                                    "active",   "overrides", "components", "children"};
             if (std::find(std::begin(placement), std::end(placement), it.key()) == std::end(placement)) {
                 Log::error("not part of a template's placement  key=" + it.key() + "  template=" + name +
                            "  at=" + where + "  file=" + origin);

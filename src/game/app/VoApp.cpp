@@ -328,7 +328,9 @@ engine::Routine VoApp::loadNextSceneE()
 void VoApp::nextScene()
 {
     curSceneIndex = curSceneIndex == tutorialSceneIndex ? lastScene() : curSceneIndex + 1;
-    if (curSceneIndex > sceneEndIndex) {
+    // The loop also closes early where the project's scene list ends, so that a project holding fewer
+    // levels than the loop's loops over those it has instead of storing one it cannot load.
+    if (curSceneIndex > sceneEndIndex || !isLevelIndex(curSceneIndex)) {
         curSceneIndex = sceneBeginIndex;
     }
     saveScene();

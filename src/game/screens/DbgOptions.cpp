@@ -55,11 +55,13 @@ void DbgOptions::addToConsole(const engine::Instance* owner)
 {
     using engine::DebugConsole;
     DbgOptions& o = instance();
-    DebugConsole::addButton("ClearSaveStore", [&o] { o.ClearSaveStore(); }, owner);
+    DebugConsole::addButton(
+        "ClearSaveStore", [&o] { o.ClearSaveStore(); }, owner);
     DebugConsole::addToggle(
         "_TestMode", [&o] { return o.TestMode(); }, [&o](bool on) { o.setTestMode(on); }, owner);
     DebugConsole::addNumber(
         "SceneIndex", 0.0f, kSceneIndexMax, [&o] { return static_cast<float>(o.SceneIndex()); },
         [&o](float v) { o.setSceneIndex(static_cast<int>(std::lround(v))); }, owner);
-    DebugConsole::addButton("LoadScene", [&o] { o.LoadScene(); }, owner);
+    DebugConsole::addButton(
+        "LoadScene", [&o] { o.LoadScene(); }, owner);
 }

@@ -8,7 +8,8 @@ REGISTER_TYPE(VoFirstPanel);
 
 void VoFirstPanel::reflect(engine::Type<VoFirstPanel>& type)
 {
-    type.base<Quel::Singleton<VoFirstPanel>>().method("onViewLoadComplete", &VoFirstPanel::onViewLoadComplete);
+    type.base<Quel::Singleton<VoFirstPanel>>().method("onViewLoadComplete",
+                                                      &VoFirstPanel::onViewLoadComplete);
 }
 
 void VoFirstPanel::onViewLoadComplete()

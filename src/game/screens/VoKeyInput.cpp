@@ -35,28 +35,45 @@ struct Keys {
 constexpr Keys kWalkKeys{"W", "S", "A", "D"};
 constexpr Keys kLookKeys{"Up", "Down", "Left", "Right"};
 
+enum class HintAt { Above, Below, Left, Right, Inside };
+
 struct Hand {
     const char* control;
     const char* key;
     const char* padButton;
-    const char* hint;
 };
-constexpr Hand kHands[] = {{"leftHand", "Q", "leftshoulder", "Q"},
-                           {"rightHand", "E", "rightshoulder", "E"},
-                           {"twoHand", "F", "y", "F"}};
+constexpr Hand kHands[] = {
+    {"leftHand", "Q", "leftshoulder"}, {"rightHand", "E", "rightshoulder"}, {"twoHand", "F", "y"}};
+
+// Each screen's button for the confirm key (Return, pad A) and for the back key (Escape, pad B or
+// Start); none where the screen has no such step.
+struct ScreenKeys {
+    const char* panel;
+    const char* confirm;
+    const char* back;
+};
+constexpr ScreenKeys kScreens[] = {
+    {"VoMainPanel", nullptr, "_paused"},      {"VoFirstPanel", "_next", nullptr},
+    {"VoMenuPanel", "_playB", nullptr},       {"VoPausedPanel", "_resume", "_resume"},
+    {"VoSettingPanel", nullptr, "_back"},     {"VoGameoverPanel", "_leaderboard", "_exit"},
+    {"VoLeaderboardPanel", "_exit", "_exit"},
+};
 
 constexpr const char* kJumpKey = "Space";
 constexpr const char* kJumpPad = "a";
 constexpr const char* kBackKey = "Escape";
-constexpr const char* kBackPad = "start";
+constexpr const char* kBackPad = "b";
+constexpr const char* kPausePad = "start";
+constexpr const char* kConfirmKey = "Return";
+constexpr const char* kConfirmPad = "a";
 constexpr int kPad = 0;
-constexpr float kPadDeadZone = 0.2f;     ///< Of a stick's travel, ignored as rest.
-const Vector2 kReach(0.0f, 1.0f);        ///< A hand key alone reaches up ahead.
-constexpr int kHintSize = 22;             ///< Canvas units.
-constexpr float kHintHeight = 34.0f;      ///< Canvas units.
-constexpr float kHintCharWidth = 15.0f;   ///< Canvas units a letter of the hint, about.
-constexpr float kHintPadding = 26.0f;     ///< Canvas units beside the letters.
-constexpr float kHintGap = 6.0f;          ///< Canvas units between the control and its hint.
+constexpr float kPadDeadZone = 0.2f;                      ///< Of a stick's travel, ignored as rest.
+const Vector2 kReach(0.0f, 1.0f);                         ///< A hand key alone reaches up ahead.
+constexpr int kHintSize = 22;                             ///< Canvas units.
+constexpr float kHintHeight = 34.0f;                      ///< Canvas units.
+constexpr float kHintCharWidth = 15.0f;                   ///< Canvas units a letter of the hint, about.
+constexpr float kHintPadding = 26.0f;                     ///< Canvas units beside the letters.
+constexpr float kHintGap = 6.0f;                          ///< Canvas units between the control and its hint.
 const engine::Color kHintPill(0.1f, 0.13f, 0.22f, 0.55f); ///< The in-game display's panel colour.
 
 float axis(const char* positive, const char* negative)
@@ -112,8 +129,6 @@ void drive(Stick* stick, Vector2 v)
         stick->endSteer();
     }
 }
-
-enum class HintAt { Above, Below, Left, Right, Inside };
 
 // A small label on a dark pill that names the control's key, placed so that it hides no other control.
 engine::Object* addHint(engine::Object* control, const char* text, HintAt at)
@@ -173,10 +188,7 @@ engine::Object* addHint(engine::Object* control, const char* text, HintAt at)
 
 } // namespace
 
-void VoKeyInput::reflect(engine::Type<VoKeyInput>& type)
-{
-    (void)type;
-}
+void VoKeyInput::reflect(engine::Type<VoKeyInput>&) {}
 
 void VoKeyInput::start()
 {
@@ -197,10 +209,11 @@ void VoKeyInput::start()
             hints_.emplace_back(hint);
         }
     };
-    keep(addHint(pad(move_.get()), "W A S D", HintAt::Right));
-    keep(addHint(pad(look_.get()), "ARROWS", HintAt::Left));
+    // On the sticks themselves: wherever the display puts them, a label there hides no other control.
+    keep(addHint(pad(move_.get()), "W A S D", HintAt::Inside));
+    keep(addHint(pad(look_.get()), "ARROWS", HintAt::Inside));
     for (std::size_t i = 0; i < std::size(kHands); ++i) {
-        keep(addHint(hands_[i] ? &hands_[i]->object() : nullptr, kHands[i].hint, HintAt::Above));
+        keep(addHint(hands_[i] ? &hands_[i]->object() : nullptr, kHands[i].key, HintAt::Inside));
     }
     keep(addHint(jump_ ? &jump_->object() : nullptr, "SPACE", HintAt::Inside));
     keep(addHint(paused_ ? &paused_->object() : nullptr, "ESC", HintAt::Below));
@@ -222,15 +235,19 @@ void VoKeyInput::findControls()
         }
         paused_ = named<engine::Button>(hud->object(), "_paused");
     }
-    if (Quel::UI::UIPanel* pause = gameScreen("VoPausedPanel")) {
-        pause_ = pause;
-        resume_ = named<engine::Button>(pause->object(), "_resume");
+    screens_.clear();
+    for (const ScreenKeys& k : kScreens) {
+        if (Quel::UI::UIPanel* panel = gameScreen(k.panel)) {
+            screens_.push_back(
+                ScreenButtons{panel, k.confirm ? named<engine::Button>(panel->object(), k.confirm) : nullptr,
+                              k.back ? named<engine::Button>(panel->object(), k.back) : nullptr});
+        }
     }
 }
 
 void VoKeyInput::update()
 {
-    backKey();
+    screenKeys();
     // Keys belong to the desktop's landscape window; a phone held upright has none, and no room.
     const bool landscape = engine::Screen::width() >= engine::Screen::height();
     for (const Ref<engine::Object>& hint : hints_) {
@@ -239,6 +256,7 @@ void VoKeyInput::update()
         }
     }
     if (!view_ || !view_->activeInHierarchy()) {
+        releaseAll();
         return;
     }
     const Vector2 aim = keyStick(kLookKeys) + padStick("rightx", "righty");
@@ -260,14 +278,34 @@ void VoKeyInput::update()
     }
 }
 
-void VoKeyInput::backKey()
+// The keys that step through the screens act on the one screen that is shown and settled: a press
+// during a fade would start a second step over the first.
+void VoKeyInput::screenKeys()
 {
-    if (!Input::keyDown(kBackKey) && !Input::controllerButtonDown(kPad, kBackPad)) {
+    const bool back = Input::keyDown(kBackKey) || Input::controllerButtonDown(kPad, kBackPad) ||
+                      Input::controllerButtonDown(kPad, kPausePad);
+    // The pad's A jumps while the in-game display is up; Return never does.
+    const bool confirm = Input::keyDown(kConfirmKey) || Input::controllerButtonDown(kPad, kConfirmPad);
+    if (!back && !confirm) {
         return;
     }
-    if (hud_ && hud_->visible() && paused_) {
-        paused_->press();
-    } else if (pause_ && pause_->visible() && resume_) {
-        resume_->press();
+    for (const ScreenButtons& s : screens_) {
+        if (!s.panel || !s.panel->visible() || s.panel->fading()) {
+            continue;
+        }
+        engine::Button* button = back ? s.back.get() : s.confirm.get();
+        if (button && button->object().activeInHierarchy()) {
+            button->press();
+            return;
+        }
+    }
+}
+
+// The display went away with keys still held: the jump gets its release now, not at the next show.
+// (The sticks end by themselves when they are switched off.)
+void VoKeyInput::releaseAll()
+{
+    if (jump_) {
+        jump_->steerUp();
     }
 }

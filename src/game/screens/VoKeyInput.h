@@ -21,13 +21,13 @@ class UIPanel;
 /// On the desktop the mouse is one finger, too few for two hands and a walk, so the keys and a game
 /// pad act as further fingers on the in-game display's own controls: they steer its joysticks and
 /// press its buttons, which move as they are driven, and the climber's handlers get the calls a
-/// finger gives. Each control shows its key. Escape (also the phone's back key) pauses the game and,
-/// on the pause screen, resumes it.
+/// finger gives. Each control shows its key. Outside play, Return (pad A) takes each screen's step
+/// forward and Escape (the phone's back key, pad B) its step back: pause and resume in a game.
 ///
 /// Keys: W A S D walk; the arrows look; Q, E and F reach with the left, the right and both hands,
 /// up ahead, or where the arrows aim them while held; Space jumps. Pad: the left stick walks, the
 /// right stick looks (or aims a reaching hand), the shoulders reach, Y reaches with both, A jumps,
-/// Start pauses.
+/// Start pauses and resumes.
 class VoKeyInput : public engine::Script {
 public:
     static void reflect(engine::Type<VoKeyInput>& type);
@@ -39,7 +39,7 @@ protected:
 private:
     void findControls();
     void releaseAll();
-    void backKey();
+    void screenKeys();
 
     Ref<Quel::UI::UIPanel> hud_;
     Ref<engine::Object> view_;
@@ -48,7 +48,11 @@ private:
     Ref<Quel::UI::UIJoystick> hands_[3];
     Ref<Quel::UI::UIButton> jump_;
     Ref<engine::Button> paused_;
-    Ref<Quel::UI::UIPanel> pause_;
-    Ref<engine::Button> resume_;
+    struct ScreenButtons {
+        Ref<Quel::UI::UIPanel> panel;
+        Ref<engine::Button> confirm;
+        Ref<engine::Button> back;
+    };
+    std::vector<ScreenButtons> screens_;
     std::vector<Ref<engine::Object>> hints_;
 };

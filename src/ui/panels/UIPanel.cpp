@@ -54,6 +54,7 @@ void UIPanel::reflect(engine::Type<UIPanel>& type)
 
 void UIPanel::awake()
 {
+    awoken_ = true;
     UIManager* manager = UIManager::singleton();
     if (!manager) {
         // A panel that comes before the UI root in its scene: the root is found and registered now.
@@ -159,7 +160,11 @@ engine::Routine UIPanel::startE()
 void UIPanel::setVisible(bool v)
 {
     if (v == vVisible) {
-        engine::Log::error(textForm() + ".vVisible == value  value=" + boolText(v), this);
+        // Before the creation step it is a copy being made (a template placed in a file) that writes
+        // the value the panel already has, not a call to report.
+        if (awoken_) {
+            engine::Log::error(textForm() + ".vVisible == value  value=" + boolText(v), this);
+        }
         return;
     }
     vVisible = v;

@@ -82,6 +82,7 @@ private:
     /// The creation step stopped early: another panel of this name is already under the root, so
     /// this one stays where it is and does nothing.
     bool skipped_ = false;
+    bool awoken_ = false; ///< The creation step has run.
     bool vVisible = false;
 };
 

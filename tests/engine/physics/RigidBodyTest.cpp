@@ -193,6 +193,31 @@ TEST_F(RigidBodyTest, ChildCollidersMakeOneCompoundBody)
     EXPECT_TRUE(near3(body->centerOfMass(), Vector3(0.0f), 1e-5f));
 }
 
+TEST_F(RigidBodyTest, ACopyKeepsTheCentreOfMassItsOriginalHad)
+{
+    // Originals built inactive, as a template is, so their bodies have never met a world: one whose
+    // centre comes from its off-centre collider, one whose centre was chosen.
+    auto original = [](const char* name) {
+        Object* o = Object::create(name);
+        o->setActive(false);
+        auto* c = o->addComponent<BoxCollider>();
+        c->size = Vector3(0.5f);
+        c->center = Vector3(0.0f, 1.0f, 0.0f);
+        o->addComponent<RigidBody>()->setUseGravity(false);
+        return o;
+    };
+    Object* derived = original("derived");
+    Object* chosen = original("chosen");
+    chosen->getComponent<RigidBody>()->setCenterOfMass(Vector3(0.5f, 0.0f, 0.0f));
+    Object* copies[] = {instantiate(*derived), instantiate(*chosen)};
+    for (Object* copy : copies) {
+        copy->setActive(true);
+    }
+    step();
+    EXPECT_TRUE(near3(copies[0]->getComponent<RigidBody>()->centerOfMass(), Vector3(0.0f, 1.0f, 0.0f), 1e-5f));
+    EXPECT_TRUE(near3(copies[1]->getComponent<RigidBody>()->centerOfMass(), Vector3(0.5f, 0.0f, 0.0f), 1e-5f));
+}
+
 TEST_F(RigidBodyTest, ColliderMovedUnderABodyBecomesPartOfIt)
 {
     ground();
@@ -351,28 +376,6 @@ TEST_F(RigidBodyTest, SubstepHooksReadTheSimulationsPoseOfThatMoment)
         EXPECT_NEAR(seen[i], h * static_cast<float>(i), 1e-5f) << "substep " << i;
     }
     EXPECT_NEAR(o->transform().position().x, Time::fixedDeltaTime(), 1e-5f);
-}
-
-TEST_F(RigidBodyTest, ACopyWorksOutItsCentreOfMassUnlessTheOriginalHadOneSet)
-{
-    // A template kept out of play: a body whose collider sits 1 m above its origin.
-    auto original = [&](bool set) {
-        Object* o = Object::create("part");
-        o->setActive(false);
-        o->addComponent<RigidBody>()->setMass(2.0f);
-        box("shape", {0.0f, 1.0f, 0.0f}, Vector3(0.5f), 0.0f, o);
-        if (set) {
-            o->getComponent<RigidBody>()->setCenterOfMass({0.0f, 0.25f, 0.0f});
-        }
-        return o;
-    };
-    Object* worked = instantiate(*original(false), nullptr, false);
-    Object* chosen = instantiate(*original(true), nullptr, false);
-    worked->setActive(true);
-    chosen->setActive(true);
-    step(1);
-    EXPECT_TRUE(near3(worked->getComponent<RigidBody>()->centerOfMass(), {0.0f, 1.0f, 0.0f}, 1e-4f));
-    EXPECT_TRUE(near3(chosen->getComponent<RigidBody>()->centerOfMass(), {0.0f, 0.25f, 0.0f}, 1e-4f));
 }
 
 } // namespace

@@ -184,6 +184,13 @@ TEST_F(VoAppTest, TheStoredLevelIsAlwaysOneOfTheLoop)
     app->nextScene();
     EXPECT_EQ(app->curSceneIndex, 2);
     EXPECT_EQ(Preferences::getInt(VoApp::kSaveSceneKey), 4);
+
+    // A loop longer than the project's list closes where the list ends.
+    app->sceneEndIndex = 12;
+    app->curSceneIndex = 4;
+    app->nextScene();
+    EXPECT_EQ(app->curSceneIndex, 3) << "scene 5 is not in the project";
+    EXPECT_EQ(Preferences::getInt(VoApp::kSaveSceneKey), 3);
 }
 
 TEST_F(VoAppTest, AForcedLevelMustBeAPlayableScene)

@@ -38,7 +38,8 @@ std::string screenObjects()
     for (const char* s : {"first", "menu", "main", "pause", "settings", "gameover", "leaderboard"}) {
         out += std::string(R"(, {"template": "ui/screens/)") + s + R"(", "name": ")" + s + "\"";
         if (std::string(s) == "first") {
-            out += R"(, "overrides": [{"component": "Quel.UI.UIPanel", "fields": {"visibleStateInAwake": "Show"}}])";
+            out +=
+                R"(, "overrides": [{"component": "Quel.UI.UIPanel", "fields": {"visibleStateInAwake": "Show"}}])";
         }
         out += "}";
     }
@@ -114,7 +115,10 @@ protected:
         o->getComponent<Button>()->press();
         step();
     }
-    Toggle* toggle(const std::string& name) { return control("VoSettingPanel", "view/" + name)->getComponent<Toggle>(); }
+    Toggle* toggle(const std::string& name)
+    {
+        return control("VoSettingPanel", "view/" + name)->getComponent<Toggle>();
+    }
     std::string quality()
     {
         return control("VoSettingPanel", "view/_quality/icon")->getComponent<Text>()->text();
@@ -162,8 +166,10 @@ TEST_F(ScreensTest, EveryScreenIsABootScreenOnChannelZeroWithItsControls)
           "view_input/camera", "view_input/move/bg", "view_input/move/bg/jumpB", "view_input/leftHand",
           "view_input/rightHand", "view_input/twoHand", "view_input/jumpA"}},
         {"VoPausedPanel", {"view/_resume", "view/_restart", "view/_setting", "view/_exit"}},
-        {"VoSettingPanel", {"view/_volume", "view/_bloom", "view/_depthOfField", "view/_quality/icon", "view/_back"}},
-        {"VoGameoverPanel", {"view/nameField", "view/score", "view/_leaderboard", "view/_restart", "view/_exit"}},
+        {"VoSettingPanel",
+         {"view/_volume", "view/_bloom", "view/_depthOfField", "view/_quality/icon", "view/_back"}},
+        {"VoGameoverPanel",
+         {"view/nameField", "view/score", "view/_leaderboard", "view/_restart", "view/_exit"}},
         {"VoLeaderboardPanel", {"view/window/center", "view/_exit"}},
     };
     for (const Screen& s : screens) {
@@ -179,7 +185,6 @@ TEST_F(ScreensTest, EveryScreenIsABootScreenOnChannelZeroWithItsControls)
         }
     }
     EXPECT_EQ(gameErrors(), std::vector<std::string>{});
-
 }
 
 TEST_F(ScreensTest, TheCheckerFindsTheScreensCompleteAndARowTemplateInsideTheRowsReported)
@@ -196,8 +201,8 @@ TEST_F(ScreensTest, TheCheckerFindsTheScreensCompleteAndARowTemplateInsideTheRow
     EXPECT_EQ(aboutScreens(), std::vector<std::string>{});
     Object* center = control("VoLeaderboardPanel", "view/window/center");
     control("VoLeaderboardPanel", "view/row")->setParent(center, false);
-    EXPECT_EQ(aboutScreens(),
-              std::vector<std::string>{"VoLeaderboardPanel: the row template must be kept outside window/center"});
+    EXPECT_EQ(aboutScreens(), std::vector<std::string>{
+                                  "VoLeaderboardPanel: the row template must be kept outside window/center"});
 }
 
 TEST_F(ScreensTest, TheFirstPlayRunsFromTheTitleThroughTheMenuIntoTheTutorial)
@@ -407,7 +412,10 @@ protected:
     {
         return control("VoLeaderboardPanel", "")->getComponent<VoLeaderboardPanel>()->scores();
     }
-    InputField* nameField() { return control("VoGameoverPanel", "view/nameField")->getComponent<InputField>(); }
+    InputField* nameField()
+    {
+        return control("VoGameoverPanel", "view/nameField")->getComponent<InputField>();
+    }
     std::vector<std::pair<std::string, std::string>> rows()
     {
         std::vector<std::pair<std::string, std::string>> out;
@@ -463,24 +471,25 @@ TEST_F(GameOverTest, RestartAndMenuEnterTheScoreToo)
 class SeededBoardTest : public GameOverTest {
 protected:
     SeededBoardTest()
-        : GameOverTest(R"({"scores":[{"name":"c","score":30},{"name":"a\"b\\c","score":50},{"name":"d","score":20},)"
-                       R"({"name":"e","score":10},{"name":"b","score":40},{"name":"f","score":5},{"name":"g","score":1}]})")
+        : GameOverTest(
+              R"({"scores":[{"name":"c","score":30},{"name":"a\"b\\c","score":50},{"name":"d","score":20},)"
+              R"({"name":"e","score":10},{"name":"b","score":40},{"name":"f","score":5},{"name":"g","score":1}]})")
     {
     }
 };
 
 TEST_F(SeededBoardTest, TheStoredBoardIsReadAtStartAndShownInOrder)
 {
-    const std::vector<std::pair<std::string, std::string>> five{
-        {"a\"b\\c", "50"}, {"b", "40"}, {"c", "30"}, {"d", "20"}, {"e", "10"}};
-    EXPECT_EQ(board().size(), 5u) << "seven entries in the file: five kept";
-    // An entry made before the board was ever shown joins the stored ones.
-    timeOut(25);
+    EXPECT_EQ(board(), (std::vector<VoLeaderboardPanel::ScoreInfo>{
+                           {"a\"b\\c", 50}, {"b", 40}, {"c", 30}, {"d", 20}, {"e", 10}}))
+        << "seven entries in the file: sorted, five kept";
+    // An entry made before the board was ever shown joins the stored ones; a tie goes after the older.
+    timeOut(20);
     nameField()->setText("new");
     click("VoGameoverPanel", "_leaderboard");
     ASSERT_EQ(current(), "leaderboard");
     EXPECT_EQ(rows(), (std::vector<std::pair<std::string, std::string>>{
-                          {"a\"b\\c", "50"}, {"b", "40"}, {"c", "30"}, {"new", "25"}, {"d", "20"}}));
+                          {"a\"b\\c", "50"}, {"b", "40"}, {"c", "30"}, {"d", "20"}, {"new", "20"}}));
     // Shown again: the rows are rebuilt, not added to.
     click("VoLeaderboardPanel", "_exit");
     ASSERT_EQ(current(), "menu");

@@ -184,7 +184,7 @@ TEST_F(Loading, ThePanelTakesItsChannelAndFollowsTheLoadToTheEnd)
     load.finish(true);
     step();
     EXPECT_EQ(progress(), "100.00%");
-    EXPECT_TRUE(errors().empty());
+    EXPECT_TRUE(errors().empty()) << errors().front();
 }
 
 TEST_F(Loading, FollowingALoadWhileAnotherPanelIsCurrentIsLogged)

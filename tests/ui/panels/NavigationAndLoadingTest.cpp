@@ -129,6 +129,7 @@ protected:
             busy->addComponent<MiniLoading>();
         });
     }
+    void TearDown() override { engine::Resources::setFolder(""); } // the game's own resources again
 
     UIPanel* shop = nullptr;
     UIViewResourceLoader* loader = nullptr;

@@ -97,6 +97,16 @@ TEST_F(Panels, FadeInAndOutFrameByFrame)
     EXPECT_EQ(aLog->heard.back(), "hidden");
 }
 
+// A screen placed by template is a copy: writing the copy's visibility is no repeated setting.
+TEST_F(Panels, ACopyOfAHiddenPanelIsMadeWithoutAReport)
+{
+    ASSERT_FALSE(b->visible());
+    engine::Object* copy = Quel::EntityEx::instantiate(&b->object(), nullptr, false, false);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_FALSE(copy->getComponent<UIPanel>()->visible());
+    EXPECT_EQ(errors(), std::vector<std::string>{});
+}
+
 TEST_F(Panels, TheFadesRunAlsoWhileTheGameIsPaused)
 {
     engine::Time::setTimeScale(0.0f);
