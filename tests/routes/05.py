@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-# Route 05, the gates: 50 s at 60 frames a second. Onto the plate that opens the first door, over
+# Route 05, the gates: 35 s at 60 frames a second. Onto the plate that opens the first door, over
 # the bridge, up the ledge, onto the seam of the two plates that open the second door together, over
 # the second bridge, up the last ledge and into the beacon.
 import json
