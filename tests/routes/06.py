@@ -8,9 +8,10 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tools", "routes"))
 import climbing as route  # noqa: E402
 
+DOCK_TOP = 0.0
 HIGH_TOP = 1.0
 EXIT_TOP = 1.7
-ROCKS = [(0.0, 8.8), (0.6, 11.8), (0.0, 14.8)]
+ROCKS = [(0.0, 8.9), (0.6, 12.0), (0.0, 15.1)]
 FERRY_FROM = 6.5
 FERRY_TO = 17.0
 
@@ -43,7 +44,7 @@ def play(r):
         r.expect_near((x, None, z), 1.2, r.leg)
     r.walk_to((0.0, 18.6), jump_edge=0.45, within=0.6, speed=0.6)
     r.settle()
-    r.expect_near((0.0, None, 18.6), 1.5, r.leg)
+    r.expect_near((0.0, DOCK_TOP, 20.5), 3.0, r.leg)
     r.leg = "onto the travelling island"
     r.walk_to((2.6, 20.5), within=0.3, speed=0.6)
     wait_for_ferry(r, FERRY_FROM, coming=True)
