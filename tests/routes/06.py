@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-# Route 06, the lagoon: 60 s at 60 frames a second. Over the three bobbing rocks to the dock, onto
+# Route 06, the lagoon: 34 s at 60 frames a second. Over the three bobbing rocks to the dock, onto
 # the travelling island as it comes in, off it at the high island, up the ledge to the exit.
 import json
 import os
@@ -11,7 +11,7 @@ import climbing as route  # noqa: E402
 DOCK_TOP = 0.0
 HIGH_TOP = 1.0
 EXIT_TOP = 1.7
-ROCKS = [(0.0, 8.9), (0.6, 12.0), (0.0, 15.1)]
+ROCKS = [(0.0, 8.9), (0.6, 12.1), (0.0, 15.3)]
 FERRY_FROM = 6.5
 FERRY_TO = 17.0
 
@@ -39,9 +39,9 @@ def play(r):
     r.leg = "the bobbing rocks"
     r.walk_to((0.0, 5.2), within=0.5)
     for x, z in ROCKS:
-        r.walk_to((x, z), jump_edge=0.45, within=0.5, speed=0.6)
+        r.walk_to((x, z), jump_edge=0.45, within=0.8, speed=0.5)
         r.settle()
-        r.expect_near((x, None, z), 1.2, r.leg)
+        r.expect_near((x, None, z), 1.7, r.leg)
     r.walk_to((0.0, 18.6), jump_edge=0.45, within=0.6, speed=0.6)
     r.settle()
     r.expect_near((0.0, DOCK_TOP, 20.5), 3.0, r.leg)

@@ -33,8 +33,8 @@ GRASS = [0.38, 0.64, 0.44, 1]
 # Walking heights, and the places the route and the tests name.
 SPAWN = (0.0, 0.0, 0.0)
 DOCK_TOP, HIGH_TOP, EXIT_TOP = 0.0, 1.0, 1.7
-ROCKS = [(0.0, 8.9), (0.6, 12.0), (0.0, 15.1)]   # the bobbing rocks of the main way (x, z)
-SIDE_ROCK = (-3.4, 12.0)
+ROCKS = [(0.0, 8.9), (0.6, 12.1), (0.0, 15.3)]   # the bobbing rocks of the main way (x, z)
+SIDE_ROCK = (-3.9, 12.1)
 POND = (0.0, -0.5, 12.0)
 DOCK = (0.0, 20.5)
 FERRY_FROM = (6.5, DOCK_TOP, 20.5)
@@ -47,8 +47,8 @@ def bob_rock(name, x, z, seed, range_=0.2, speed=0.3):
     """A stone bobbing over the pond, its top walked on at y = 0 give or take `range_`."""
     return placed("bobRock", name, [x, 0.0, z], overrides=[
         {"component": "VoFLiftAndDownRock", "fields": {"range": range_, "speed": speed}},
-        {"component": "BoxCollider", "fields": {"size": [2.5, 0.5, 2.5]}},
-        {"path": "rock", "component": "Rock", "fields": {"radius": 1.45, "seed": seed, "color": PAL["rock"],
+        {"component": "BoxCollider", "fields": {"size": [3.0, 0.5, 3.0]}},
+        {"path": "rock", "component": "Rock", "fields": {"radius": 1.75, "seed": seed, "color": PAL["rock"],
                                                         "topColor": STONE}}])
 
 
@@ -79,7 +79,7 @@ def build():
     parts.append(pond("pond", POND, 5.0))
     for i, (x, z) in enumerate(ROCKS):
         parts.append(bob_rock(f"rock{i + 1}", x, z, 31 + i))
-    parts.append(points("points1", [0.3, 0.6, 13.55]))
+    parts.append(points("points1", [0.3, 0.6, 13.7]))
     parts.append(bob_rock("sideRock", SIDE_ROCK[0], SIDE_ROCK[1], 35, range_=0.3, speed=0.4))
     parts.append(points("points2", [SIDE_ROCK[0], 0.4, SIDE_ROCK[1]], 20))
     parts.append(island("dockIsland", DOCK[0], DOCK_TOP, DOCK[1], 4.0, 8, PAL, decor=[
