@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-# Route 08, the quarry: 40 s at 60 frames a second. The handle that raises the long lift into the
+# Route 08, the quarry: 44 s at 60 frames a second. The handle that raises the long lift into the
 # gap, two hops over it, the handle that raises the step lift at the terrace's foot, onto the lift,
 # up the terrace and into the beacon.
 import json
