@@ -18,8 +18,9 @@ ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 import level03  # noqa: E402
 import level05  # noqa: E402
 import level06  # noqa: E402
+import level08  # noqa: E402
 
-LEVELS = {3: level03, 5: level05, 6: level06}
+LEVELS = {3: level03, 5: level05, 6: level06, 8: level08}
 
 
 def write(path, data):
