@@ -16,8 +16,9 @@ sys.path.insert(0, HERE)
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 
 import level03  # noqa: E402
+import level09  # noqa: E402
 
-LEVELS = {3: level03}
+LEVELS = {3: level03, 9: level09}
 
 
 def write(path, data):
