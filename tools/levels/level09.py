@@ -1,10 +1,10 @@
 """Scene 9, the red canyon: launch pads, and catching a ledge in mid-air, at sundown.
 
 The spawn island ends at a cliff 3 m high that no jump or grab reaches: a launch pad at its foot
-throws the climber up, and steering while it flies sets it down on the terrace above (a climber
-thrown short can still catch the terrace's edge with its hands). On the terrace a second pad, turned
-toward a higher cliff, throws it across onto the high island; there the exit's shelf stands 0.7 m
-above the ground and only the hands get the climber onto it. Points lie on a rock beyond a wide gap
+throws the climber up, and steering while it flies sets it down on the terrace above. On the terrace
+a second pad, turned toward a cliff 4.8 m high, throws it up the cliff's face to just below its top:
+the hands, reaching as it flies, catch the edge, and a pull brings it onto the high island. There the
+exit's shelf stands 0.7 m above the ground and only the hands get the climber onto it. Points lie on a rock beyond a wide gap
 west of the terrace, and time on a rock over a gap south of the high island.
 """
 
@@ -32,7 +32,7 @@ GRASS = [0.7, 0.62, 0.34, 1]
 
 # Walking heights of the spawn island, the terrace, the high island and the exit's shelf.
 SPAWN = (0.0, 0.0, 0.0)
-T_TOP, H_TOP, E_TOP = 3.0, 6.0, 6.7
+T_TOP, H_TOP, E_TOP = 3.0, 7.8, 8.5
 PAD1 = (0.0, 4.0)
 PAD2 = (1.5, 15.0)
 
@@ -59,6 +59,8 @@ def build():
     parts.append(launch("launch2", PAD2, T_TOP, 90))
     parts.append(block("cliff2", [6.3, (T_TOP + H_TOP - 0.6) / 2, 15.0], [2.0, H_TOP - T_TOP + 0.6, 6.0], STONE,
                        cap=PAL["turf"]))
+    # a climber that misses the catch slides down the face onto this apron, not into the void
+    parts.append(block("apron", [4.95, T_TOP - 0.3, 15.0], [1.5, 0.6, 6.0], STONE, cap=PAL["turf"]))
     parts.append(island("highIsland", 11.5, H_TOP, 15.0, 5.0, 33, PAL, decor=[
         tree((3.2, -2.2), 3.6, 25, PINE), tree((3.0, 2.0), 2.8, 26, SAGE, "Round"), tuft((-2.2, -2.8), 26, GRASS),
         tuft((1.0, -3.2), 27, GRASS)]))
