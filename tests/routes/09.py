@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-# Route 09, the red canyon: 40 s at 60 frames a second. Onto the first launch pad in step with its
+# Route 09, the red canyon: 50 s at 60 frames a second. Onto the first launch pad in step with its
 # cycle, steered up onto the terrace; onto the second pad, up the cliff's face with the hands reaching
 # near the top to catch its edge and pull over; up the exit's shelf by the hands and into the beacon.
 import json
