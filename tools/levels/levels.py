@@ -19,8 +19,9 @@ import level03  # noqa: E402
 import level05  # noqa: E402
 import level06  # noqa: E402
 import level08  # noqa: E402
+import level09  # noqa: E402
 
-LEVELS = {3: level03, 5: level05, 6: level06, 8: level08}
+LEVELS = {3: level03, 5: level05, 6: level06, 8: level08, 9: level09}
 
 
 def write(path, data):
