@@ -87,6 +87,7 @@ def play(r):
     r.frames(3)
     r.send(f"release {route.JUMP}")
     seen = route.watch_states(r, 3.0)
+    print(f"  states: {seen}", file=sys.stderr)
     if "jump" not in seen or seen[-1] != "idle":
         raise route.LegFailed(f"the states were {seen}")
 
@@ -125,6 +126,7 @@ def play(r):
     r.send(f"release {route.MOVE}")
     seen += route.watch_states(r, 3.0)
     r.recover()
+    print(f"  states: {seen}", file=sys.stderr)
     if "fall" not in seen:
         raise route.LegFailed(f"the states were {seen}")
     expect(r, f"{route.ACTOR} VoActor.curStateName", "==", '"idle"')
