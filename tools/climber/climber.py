@@ -600,6 +600,18 @@ def test_ground():
     return {"renderSettings": settings, "objects": [sun, config, rig_copy, level, climber_copy]}
 
 
+def controls_ground(test_ground_doc):
+    """The test ground's level inside the routes' start scene: the application object with the
+    climber, the camera rig, the UI root and the in-game controls, so that fingers drive it."""
+    start_path = os.path.join(os.path.dirname(__file__), "..", "..", "tests", "routes", "scenes", "start.json")
+    with open(start_path) as f:
+        start = json.load(f)
+    level = [o for o in test_ground_doc["objects"] if o.get("name") == "level"]
+    settings = dict(test_ground_doc["renderSettings"])
+    settings["sun"] = start["renderSettings"]["sun"]
+    return {"renderSettings": settings, "objects": start["objects"] + level}
+
+
 def moves_script(fps=60):
     """The runner script that puts the climber on its test ground through everything it does, by
     calling its stick and button handlers once a frame as the on-screen controls do."""
@@ -701,6 +713,8 @@ def main():
     os.makedirs(os.path.join(OUT, "..", "camera"), exist_ok=True)
     write("rig.json", {"object": camera_rig()}, folder=os.path.join(OUT, "..", "camera"))
     write("climber.json", test_ground(),
+          folder=os.path.join(os.path.dirname(__file__), "..", "..", "tests", "playtest", "scenes"))
+    write("climber_controls.json", controls_ground(test_ground()),
           folder=os.path.join(os.path.dirname(__file__), "..", "..", "tests", "playtest", "scenes"))
     with open(os.path.join(os.path.dirname(__file__), "..", "..", "tests", "playtest", "climber_moves.play"), "w") as f:
         f.write(moves_script())

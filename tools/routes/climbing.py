@@ -264,3 +264,23 @@ def run(route, argv):
         runner.close()
         sys.exit(1)
     runner.close()
+
+
+def start_scene(runner, scene):
+    """Starts the runner booted straight into `scene` (a test ground that holds the application
+    object, the climber and the in-game controls) and waits for the climber to stand."""
+    runner.proc = subprocess.Popen([runner.exe, "--boot", scene] + runner.args, stdin=subprocess.PIPE,
+                                   stdout=subprocess.PIPE, text=True, bufsize=1)
+    runner.wait(1)
+    runner.send(f"until 8 {ACTOR} VoActor.curStateName == \"idle\"")
+
+
+def watch_states(runner, seconds, step=2):
+    """The climber's states over the next `seconds`, looked at every `step` frames, without repeats."""
+    seen = []
+    for _ in range(max(1, int(seconds * runner.fps / step))):
+        runner.frames(step)
+        name = runner.state()
+        if not seen or seen[-1] != name:
+            seen.append(name)
+    return seen
