@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-# Route 03, the meadow: 75 s at 60 frames a second. Up the ramp, over the first ledge, across the
+# Route 03, the meadow: 64 s at 60 frames a second. Up the ramp, over the first ledge, across the
 # stepping stones, up the second ledge, over a gap and up the last ledge, the handle that opens the
 # bridge's gate, over the bridge to the exit's island and into the beacon.
 import os

@@ -16,9 +16,10 @@ sys.path.insert(0, HERE)
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 
 import level03  # noqa: E402
+import level05  # noqa: E402
 import level08  # noqa: E402
 
-LEVELS = {3: level03, 8: level08}
+LEVELS = {3: level03, 5: level05, 8: level08}
 
 
 def write(path, data):

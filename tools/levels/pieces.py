@@ -221,3 +221,25 @@ def render_settings(look):
         "ambientSkyColor": look["ambientSky"], "ambientEquatorColor": look["ambientEquator"],
         "ambientGroundColor": look["ambientGround"], "sun": "level/Directional Light",
     }
+
+
+def both_plates_gateway(name, position, yaw, plates, stone):
+    """A gateway whose door opens only while every one of `plates` (placed kit plates, the hub's
+    inputs) is pressed at once, and then stays open; otherwise as `gateway`."""
+    import json
+    import os
+    g = gateway(name, position, yaw, plates, stone, stays_open=True)
+    here = os.path.dirname(os.path.abspath(__file__))
+    with open(os.path.join(here, "..", "..", "assets", "resources", "level", "door.json")) as f:
+        door = json.load(f)["object"]
+    components = []
+    for c in door["components"]:
+        if c["type"] == "Quel.Gear.IntReceiver":
+            c = comp("Quel.Gear.BoolReceiver", compare="AND", values=[True] * len(plates))
+        elif c["type"] == "Quel.Gear.MoveTo":
+            c = {"type": c["type"], "fields": dict(c["fields"], toggle=False)}
+        components.append(c)
+    door["components"] = components
+    door["position"] = [0, 1.3, 0]
+    g["children"][len(plates)] = door
+    return g
