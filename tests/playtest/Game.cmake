@@ -1,16 +1,6 @@
 # Plays the whole game on two fresh homes (the answers must agree bit for bit, with no error logged),
 # then a second process on the first run's home, which must go on from what the first one stored.
-file(REMOVE_RECURSE ${WORK})
-foreach(run 1 2)
-    execute_process(COMMAND ${PLAYTEST} --home ${WORK}/home${run} --project ${PROJECT} ${SCRIPT}
-                    RESULT_VARIABLE status OUTPUT_VARIABLE out${run} ERROR_VARIABLE err)
-    if(NOT status EQUAL 0)
-        message(FATAL_ERROR "run ${run} failed (${status}):\n${out${run}}\n${err}")
-    endif()
-endforeach()
-if(NOT out1 STREQUAL out2)
-    message(FATAL_ERROR "the two runs answered differently:\n--- first\n${out1}\n--- second\n${out2}")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/TwoFreshHomes.cmake)
 if(out1 MATCHES "\"level\":\"(error|exception)\"")
     message(FATAL_ERROR "the game logged errors:\n${out1}")
 endif()
