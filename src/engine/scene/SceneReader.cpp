@@ -122,12 +122,19 @@ struct Builder {
             }
         }
         readTransform(doc, *object, here);
+        readContents(doc, scene, *object, here);
+        return object;
+    }
+
+    // An entry's "components" and "children", added to `object` in the order written.
+    void readContents(const json& doc, Scene& scene, Object& object, const std::string& here)
+    {
         if (auto it = doc.find("components"); it != doc.end()) {
             if (!it->is_array()) {
                 Log::error("components is no array  object=" + here + "  file=" + origin);
             } else {
                 for (const json& c : *it) {
-                    addComponent(c, *object, here);
+                    addComponent(c, object, here);
                 }
             }
         }
@@ -136,11 +143,10 @@ struct Builder {
                 Log::error("children is no array  object=" + here + "  file=" + origin);
             } else {
                 for (const json& child : *it) {
-                    buildObject(child, scene, object, here);
+                    buildObject(child, scene, &object, here);
                 }
             }
         }
-        return object;
     }
 
     // {"template": "NAME", "name", "position", "rotation", "active", "overrides": [...],
@@ -203,24 +209,7 @@ struct Builder {
                 }
             }
         }
-        if (auto it = doc.find("components"); it != doc.end()) {
-            if (!it->is_array()) {
-                Log::error("components is no array  object=" + here + "  file=" + origin);
-            } else {
-                for (const json& c : *it) {
-                    addComponent(c, *object, here);
-                }
-            }
-        }
-        if (auto it = doc.find("children"); it != doc.end()) {
-            if (!it->is_array()) {
-                Log::error("children is no array  object=" + here + "  file=" + origin);
-            } else {
-                for (const json& child : *it) {
-                    buildObject(child, scene, object, here);
-                }
-            }
-        }
+        readContents(doc, scene, *object, here);
         object->setActive(active);
         return object;
     }
