@@ -101,20 +101,10 @@ void MultiTouch::update()
 void MultiTouch::begin(const Pointer& p)
 {
     pointers.push_back(p);
-    IHandler* h = handler();
-    switch (touchCount()) {
-    case 1:
-        if (h) {
-            h->onOneTouchBegin(*this);
-        }
-        break;
-    case 2:
+    if (touchCount() == 2) {
         resetLast();
-        if (h) {
-            h->onTwoTouchBegin(*this);
-        }
-        break;
-    default:
+    }
+    if (!notify(&IHandler::onOneTouchBegin, &IHandler::onTwoTouchBegin)) {
         engine::Log::warning("//todo...  OnBeginDrag  touchCount=" + std::to_string(touchCount()), this);
     }
 }
@@ -126,19 +116,7 @@ void MultiTouch::move(const Pointer& p)
     if (!replace(p)) {
         return;
     }
-    IHandler* h = handler();
-    switch (touchCount()) {
-    case 1:
-        if (h) {
-            h->onOneTouchMove(*this);
-        }
-        break;
-    case 2:
-        if (h) {
-            h->onTwoTouchMove(*this);
-        }
-        break;
-    default:
+    if (!notify(&IHandler::onOneTouchMove, &IHandler::onTwoTouchMove)) {
         engine::Log::error("//todo...  OnDrag  touchCount=" + std::to_string(touchCount()), this);
         pointers.clear();
     }
@@ -149,22 +127,21 @@ void MultiTouch::end(const Pointer& p)
     if (!replace(p)) {
         return;
     }
-    IHandler* h = handler();
-    switch (touchCount()) {
-    case 1:
-        if (h) {
-            h->onOneTouchEnd(*this);
-        }
-        break;
-    case 2:
-        if (h) {
-            h->onTwoTouchEnd(*this);
-        }
-        break;
-    default:
+    if (!notify(&IHandler::onOneTouchEnd, &IHandler::onTwoTouchEnd)) {
         engine::Log::error("//todo...  OnEndDrag  touchCount=" + std::to_string(touchCount()), this);
     }
     remove(p.id);
+}
+
+bool MultiTouch::notify(void (IHandler::*one)(MultiTouch&), void (IHandler::*two)(MultiTouch&))
+{
+    if (touchCount() != 1 && touchCount() != 2) {
+        return false;
+    }
+    if (IHandler* h = handler()) {
+        (h->*(touchCount() == 1 ? one : two))(*this);
+    }
+    return true;
 }
 
 } // namespace Quel::UI

@@ -57,6 +57,8 @@ private:
     void begin(const Pointer& p);
     void move(const Pointer& p);
     void end(const Pointer& p);
+    /// Tells the handler, if any, of a gesture of one finger or of two; false for any other count.
+    bool notify(void (IHandler::*one)(MultiTouch&), void (IHandler::*two)(MultiTouch&));
 
     HandlerRef<IHandler> handler_;
 };

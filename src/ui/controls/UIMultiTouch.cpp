@@ -42,20 +42,10 @@ void UIMultiTouch::clearPoints(UIPanel*, UIPanel*)
 void UIMultiTouch::onBeginDrag(engine::PointerEventData& pointer)
 {
     pointers.push_back(record(pointer));
-    IHandler* h = handler();
-    switch (touchCount()) {
-    case 1:
-        if (h) {
-            h->onOneTouchBegin(*this);
-        }
-        break;
-    case 2:
+    if (touchCount() == 2) {
         resetLast();
-        if (h) {
-            h->onTwoTouchBegin(*this);
-        }
-        break;
-    default:
+    }
+    if (!notify(&IHandler::onOneTouchBegin, &IHandler::onTwoTouchBegin)) {
         engine::Log::error("//todo...  OnBeginDrag  touchCount=" + std::to_string(touchCount()), this);
     }
 }
@@ -66,19 +56,7 @@ void UIMultiTouch::onDrag(engine::PointerEventData& pointer)
     if (!replace(record(pointer))) {
         return;
     }
-    IHandler* h = handler();
-    switch (touchCount()) {
-    case 1:
-        if (h) {
-            h->onOneTouchMove(*this);
-        }
-        break;
-    case 2:
-        if (h) {
-            h->onTwoTouchMove(*this);
-        }
-        break;
-    default:
+    if (!notify(&IHandler::onOneTouchMove, &IHandler::onTwoTouchMove)) {
         engine::Log::error("//todo...  OnDrag  touchCount=" + std::to_string(touchCount()), this);
     }
 }
@@ -88,19 +66,7 @@ void UIMultiTouch::onEndDrag(engine::PointerEventData& pointer)
     if (!replace(record(pointer))) {
         return;
     }
-    IHandler* h = handler();
-    switch (touchCount()) {
-    case 1:
-        if (h) {
-            h->onOneTouchEnd(*this);
-        }
-        break;
-    case 2:
-        if (h) {
-            h->onTwoTouchEnd(*this);
-        }
-        break;
-    default:
+    if (!notify(&IHandler::onOneTouchEnd, &IHandler::onTwoTouchEnd)) {
         engine::Log::error("//todo...  OnEndDrag  touchCount=" + std::to_string(touchCount()), this);
     }
     remove(pointer.pointerId);
@@ -113,6 +79,17 @@ void UIMultiTouch::onPointerClick(engine::PointerEventData& pointer)
             h->onOneTouchClick(pointer);
         }
     }
+}
+
+bool UIMultiTouch::notify(void (IHandler::*one)(UIMultiTouch&), void (IHandler::*two)(UIMultiTouch&))
+{
+    if (touchCount() != 1 && touchCount() != 2) {
+        return false;
+    }
+    if (IHandler* h = handler()) {
+        (h->*(touchCount() == 1 ? one : two))(*this);
+    }
+    return true;
 }
 
 } // namespace Quel::UI

@@ -57,6 +57,9 @@ protected:
     void onDisable() override;
 
 private:
+    /// Tells the handler, if any, of a gesture of one finger or of two; false for any other count.
+    bool notify(void (IHandler::*one)(UIMultiTouch&), void (IHandler::*two)(UIMultiTouch&));
+
     HandlerRef<IHandler> handler_;
 };
 
